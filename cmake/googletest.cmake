@@ -20,3 +20,14 @@ function(add_unit_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
   endif()
 endfunction()
+
+# add_corpus_test(name SOURCES... LIBS...): a test program that reads the shared corpus of peer
+# cabinets (CORPUS_DIR). Without that folder its cases skip; under Wine, where the whole program
+# is one ctest test, ctest then reports the program as skipped too.
+function(add_corpus_test name)
+  add_unit_test(${name} ${ARGN})
+  target_compile_definitions(${name} PRIVATE CORPUS_DIR="${CORPUS_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  endif()
+endfunction()

@@ -16,13 +16,6 @@ bool FileLength(std::FILE* file, int64_t& length) {
     return length >= 0;
 }
 
-bool ReadU32At(std::FILE* file, int64_t offset, uint32_t& value) {
-    unsigned char bytes[4];
-    if (!SeekFile(file, offset) || std::fread(bytes, 1, 4, file) != 4) return false;
-    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    return true;
-}
-
 }  // namespace
 
 bool WalkPayloadChain(std::FILE* file, const std::function<bool(const PayloadRecord&)>& visit) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cab/codec.h"
+#include "tests/common/corpus.h"
 #include "tests/cab/memory_client.h"
 #include "tools/cabx/md5.h"
 
@@ -159,6 +160,7 @@ const Expectation Table[] = {
 class PeerCorpus : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_WITHOUT_CORPUS();
         ResetDisk();
         ResetSession();
         for (const std::string& name : CabinetNames()) {

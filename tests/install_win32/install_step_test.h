@@ -30,10 +30,11 @@ struct StoredValue {
     std::string data;
 };
 
-inline StoredValue ReadStoredValue(HKEY root, const std::string& path, const std::string& name) {
+// view: 0 for this process's own registry view, or KEY_WOW64_32KEY or KEY_WOW64_64KEY.
+inline StoredValue ReadStoredValue(HKEY root, const std::string& path, const std::string& name, REGSAM view = 0) {
     StoredValue value;
     RegistryKey key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) return value;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | view, key.Receive()) != ERROR_SUCCESS) return value;
     char data[4096];
     DWORD size = sizeof data;
     if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &value.type, reinterpret_cast<BYTE*>(data), &size) !=

@@ -80,6 +80,23 @@ TEST_F(RegistryTest, EmptyNameWritesTheDefaultValueUnderHklm) {
 
 // The whole log of a successful step, byte for byte, with values that need encoding, and the
 // uninstall entry's two values.
+// On 64-bit Windows HKLM\SOFTWARE has two views: a 64-bit installer's values land in the 64-bit
+// one, a 32-bit installer's in the 32-bit one (WOW6432Node), each where its own processor's
+// programs look for them.
+TEST_F(RegistryTest, HklmValuesLandInTheViewOfTheInstallersProcessor) {
+#ifdef _WIN64
+    const REGSAM own = KEY_WOW64_64KEY, other = KEY_WOW64_32KEY;
+#else
+    const REGSAM own = KEY_WOW64_32KEY, other = KEY_WOW64_64KEY;
+#endif
+    Config().Registry = {Value(kHklmTestKey, 0, "View", "mine")};
+    EXPECT_TRUE(RunStep(WriteRegistry));
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, kTestKey, "View", own).data, std::string("mine\0", 5));
+    EXPECT_FALSE(ReadStoredValue(HKEY_LOCAL_MACHINE, kTestKey, "View", other).found);
+    EXPECT_TRUE(ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallPath, "UninstallString", own).found);
+    EXPECT_FALSE(ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallPath, "UninstallString", other).found);
+}
+
 TEST_F(RegistryTest, LogsEveryValueAndTheUninstallEntry) {
     Config().Registry = {
         Value(kHkcuTestKey, 0, "Path & <Name>", "x"),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/cab/memory_client.h"
+#include "tests/common/corpus.h"
 #include "tools/cabx/md5.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct CorpusCabinet {
 };
 
 TEST(LzxCorpus, PeerCabinets) {
+    SKIP_WITHOUT_CORPUS();
     const CorpusCabinet cabinets[] = {
         {"mszip_lzx_qtm.cab", cab::ErrorNone,
          {"940cba86658fbceb582faecd2b5975d1", "703474293b614e7110b3eb8ac2762b53", "98fcfa4962a0f169a3c7fdbcb445cf17"}},

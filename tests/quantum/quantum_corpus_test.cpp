@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "tests/cab/memory_client.h"
+#include "tests/common/corpus.h"
 #include "tools/cabx/md5.h"
 
 namespace {
@@ -29,6 +30,7 @@ cabtest::CopyResult CopyCorpusCabinet(const std::string& name, cabtest::NotifyPo
 }
 
 TEST(QuantumPeerCorpus, QuantumEntryOfTheThreeMethodCabinet) {
+    SKIP_WITHOUT_CORPUS();
     // Only qtm.txt is extracted, so that the test does not depend on the other methods.
     const cabtest::CopyResult r = CopyCorpusCabinet("mszip_lzx_qtm.cab", [](int kind, cab::Notification* record) {
         if (kind == cab::CopyFile && std::string(record->str1) != "qtm.txt") return 0;
@@ -42,6 +44,7 @@ TEST(QuantumPeerCorpus, QuantumEntryOfTheThreeMethodCabinet) {
 }
 
 TEST(QuantumPeerCorpus, DamagedCabinetsFailCleanly) {
+    SKIP_WITHOUT_CORPUS();
     for (const char* name : {"cve-2010-2801-qtm-flush.cab", "cve-2014-9556-qtm-infinite-loop.cab",
                              "cve-2018-18584-qtm-max-size-block.cab"}) {
         const cabtest::CopyResult r = CopyCorpusCabinet(name);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "driver/payload_chain.h"
+#include "driver/pe_image.h"
 #include "tests/common/test_files.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/mksetup/cabinet_listing.h"
@@ -51,7 +52,7 @@ protected:
         for (const char* name : {"cfg/logo.bmp", "cfg/product.bmp", "cfg/license.txt", "cfg/readme.txt"}) Put(name, name);
         Put("files/game.exe", "MZ game " + tooltest::RandomBytes(50000, 5));
         Put("files/data/level.txt", tooltest::RepetitiveBytes(40000));
-        stub = WriteTestFile("stub.exe", "MZ" + tooltest::RandomBytes(3000, 9));
+        stub = WriteTestFile("stub.exe", tooltest::FakeStub(PeMachineI386, 3002, 9));
     }
     void TearDown() override { std::filesystem::remove_all(package); }
 
@@ -206,32 +207,80 @@ TEST_F(Mksetup, DefinesFileWithNulByteIsRefused) {
     EXPECT_NE(run.err.find("holds a NUL byte"), std::string::npos) << run.err;
 }
 
-// Without --stub: setup-stub.exe beside the tool, else in ../win32/bin/ (build/bin/mksetup
-// finds build/win32/bin/setup-stub.exe).
-TEST_F(Mksetup, FindsTheStubBesideItself) {
+// Without --stub: the first setup-stub.exe built for --arch (default x86) beside the tool, in
+// ../win32/bin/ or in ../win64/bin/ (build/bin/mksetup finds build/win32/bin/setup-stub.exe and
+// build/win64/bin/setup-stub.exe); a stub built for the other processor is passed over.
+TEST_F(Mksetup, FindsTheStubOfItsProcessor) {
     std::string tree = TestFilePath("tree");
     std::filesystem::remove_all(tree);
     std::filesystem::create_directories(tree + "/bin");
     std::filesystem::create_directories(tree + "/win32/bin");
+    std::filesystem::create_directories(tree + "/win64/bin");
     std::string tool = tree + "/bin/mksetup";
     std::filesystem::copy_file(MKSETUP_PATH, tool);
     std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
     std::string setup = TestFilePath("setup.exe");
     std::string args = "-o " + Quote(setup) + " " + Quote(package);
+    auto stubLength = [&](const std::string& arch) {
+        tooltest::CommandResult run = RunCommand(Quote(tool) + " " + arch + " " + args);
+        EXPECT_EQ(run.exitCode, 0) << arch << ": " << run.err;
+        return run.exitCode == 0 ? RecordsInFileOrder(setup)[0].length : -1;
+    };
 
     tooltest::CommandResult run = RunCommand(Quote(tool) + " " + args);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("no installer stub found"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(tree + "/bin/../win32/bin/setup-stub.exe"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no x86 installer stub found; build the win32 tree"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(tree + "/bin/../win32/bin/setup-stub.exe (missing or unreadable)"), std::string::npos)
+        << run.err;
+    run = RunCommand(Quote(tool) + " --arch x64 " + args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("no x64 installer stub found; build the win64 tree"), std::string::npos) << run.err;
 
-    std::filesystem::copy_file(stub, tree + "/win32/bin/setup-stub.exe");
-    ASSERT_EQ(RunCommand(Quote(tool) + " " + args).exitCode, 0);
-    EXPECT_EQ(RecordsInFileOrder(setup).size(), 2u);
+    WriteBytes(tree + "/win32/bin/setup-stub.exe", tooltest::FakeStub(PeMachineI386, 1000, 1));
+    WriteBytes(tree + "/win64/bin/setup-stub.exe", tooltest::FakeStub(PeMachineAmd64, 1100, 2));
+    EXPECT_EQ(stubLength(""), 1000);
+    EXPECT_EQ(stubLength("--arch x86"), 1000);
+    EXPECT_EQ(stubLength("--arch=x64"), 1100);
 
-    WriteBytes(tree + "/bin/setup-stub.exe", "MZ the nearer stub");
-    ASSERT_EQ(RunCommand(Quote(tool) + " " + args).exitCode, 0);
-    EXPECT_EQ(RecordsInFileOrder(setup)[0].length, 18);
+    // The one beside the tool comes first, where it is built for the processor asked for.
+    WriteBytes(tree + "/bin/setup-stub.exe", tooltest::FakeStub(PeMachineAmd64, 1200, 3));
+    EXPECT_EQ(stubLength(""), 1000);
+    EXPECT_EQ(stubLength("--arch x64"), 1200);
+    WriteBytes(tree + "/bin/setup-stub.exe", "MZ, but no PE headers");
+    run = RunCommand(Quote(tool) + " --arch x64 " + args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     std::filesystem::remove_all(tree);
+}
+
+// --stub alone takes a stub of either processor; with --arch the two must agree.
+TEST_F(Mksetup, NamedStubMustMatchTheArch) {
+    std::string setup = TestFilePath("setup.exe");
+    std::string stub64 = WriteTestFile("stub64.exe", tooltest::FakeStub(PeMachineAmd64, 2000, 4));
+    std::string arm = WriteTestFile("stubarm.exe", tooltest::FakeStub(0xAA64, 2000, 5));
+    struct Case {
+        std::string stubAndArch;
+        int exitCode;
+        const char* said;  // a part of stderr
+    };
+    const Case cases[] = {
+        {"--stub " + Quote(stub64), 0, ""},
+        {"--stub " + Quote(stub64) + " --arch x64", 0, ""},
+        {"--stub " + Quote(stub64) + " --arch x86", 1, "stub64.exe' is built for x64, not x86"},
+        {"--stub " + Quote(stub) + " --arch x64", 1, "stub.exe' is built for x86, not x64"},
+        {"--stub " + Quote(arm), 1, "is built for machine 0xAA64, not x86 or x64"},
+        {"--stub " + Quote(stub) + " --arch arm64", 2, "unknown --arch 'arm64' (x86 or x64)"},
+    };
+    for (const Case& c : cases) {
+        std::remove(setup.c_str());
+        tooltest::CommandResult run = Mk("-o " + Quote(setup) + " " + c.stubAndArch + " " + Quote(package));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.stubAndArch << ": " << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.stubAndArch << ": " << run.err;
+        EXPECT_EQ(std::filesystem::exists(setup), c.exitCode == 0) << c.stubAndArch;
+    }
+    ASSERT_EQ(Mk("-o " + Quote(setup) + " --stub " + Quote(stub64) + " " + Quote(package)).exitCode, 0);
+    tooltest::CommandResult inspect = Mk("inspect " + Quote(setup));
+    EXPECT_NE(inspect.out.find("record 1: stub    offset 0, 2000 bytes\n    machine: x64\n"), std::string::npos)
+        << inspect.out;
 }
 
 TEST_F(Mksetup, InspectPrintsTheChain) {
@@ -240,7 +289,7 @@ TEST_F(Mksetup, InspectPrintsTheChain) {
     ASSERT_EQ(Build(setup, "--compress none --defines " + Quote(defines)).exitCode, 0);
     tooltest::CommandResult run = Mk("inspect " + Quote(setup));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    for (const char* expected : {"3 record(s)", "record 1: stub    offset 0, 3002 bytes", "record 2: cabinet",
+    for (const char* expected : {"3 record(s)", "record 1: stub    offset 0, 3002 bytes\n    machine: x86\n", "record 2: cabinet",
                                  "9 entries in 1 folder(s)", "folder 0: stored", "files\\game.exe",
                                  "record 3: defines", "first line: <Defines>\n"}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
@@ -269,7 +318,7 @@ TEST_F(Mksetup, CommandLineErrors) {
         {"--stub " + Quote(stub) + " " + Quote(package + "/nothing"), 1, "is not a package folder"},
         {"cab -o " + Quote(TestFilePath("x.cab")) + " " + Quote(package + "/nothing"), 1, "is not a folder"},
         {"--stub " + Quote(package + "/cfg/props.xml") + " -o " + Quote(TestFilePath("x.exe")) + " " + Quote(package), 1,
-         "is not a Windows executable"},
+         "props.xml' is not a Windows executable"},
     };
     for (const Case& c : cases) {
         tooltest::CommandResult run = Mk(c.arguments);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/payload_chain.h"
+#include "driver/pe_image.h"
 #include "tools/mksetup/cabinet_listing.h"
 
 namespace {
@@ -38,6 +39,13 @@ void PrintCabinet(std::FILE* file, const PayloadRecord& record, std::FILE* out) 
     }
 }
 
+// The processor the program image was built for, from its PE headers.
+void PrintStub(std::FILE* file, std::FILE* out) {
+    uint16_t machine = 0;
+    if (ReadPeMachine(file, machine)) std::fprintf(out, "    machine: %s\n", PeMachineName(machine).c_str());
+    else std::fprintf(out, "    (not a Windows executable)\n");
+}
+
 void PrintDefines(std::FILE* file, const PayloadRecord& record, std::FILE* out) {
     std::string text;
     if (!ReadRecordText(file, record.offset, record.length, text)) {
@@ -68,6 +76,7 @@ bool InspectInstaller(const std::string& path, std::FILE* out, std::string& erro
         const PayloadRecord& record = records[i];
         std::fprintf(out, "record %zu: %-7s offset %lld, %lld bytes\n", i + 1, RecordTypeName(record.type),
                      (long long)record.offset, (long long)record.length);
+        if (record.type == StubRecord) PrintStub(file, out);
         if (record.type == CabinetRecord) PrintCabinet(file, record, out);
         if (record.type == DefinesRecord) PrintDefines(file, record, out);
     }

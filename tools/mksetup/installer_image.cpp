@@ -6,6 +6,7 @@
 #include "driver/payload_chain.h"
 #include "tools/cabwriter/little_endian.h"
 #include "tools/cabwriter/source_files.h"
+#include "tools/mksetup/stub_location.h"
 
 namespace {
 
@@ -50,19 +51,6 @@ bool AppendFile(const std::string& path, std::FILE* out, uint64_t& length, std::
     return ok;
 }
 
-bool StubLooksRight(const std::string& path, std::string& error) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
-        error = "cannot read the installer stub '" + path + "'";
-        return false;
-    }
-    char magic[2] = {0, 0};
-    bool ok = std::fread(magic, 1, 2, in) == 2 && magic[0] == 'M' && magic[1] == 'Z';
-    std::fclose(in);
-    if (!ok) error = "'" + path + "' is not a Windows executable (no MZ header)";
-    return ok;
-}
-
 bool WriteRecords(const InstallerInputs& inputs, const std::vector<cabwriter::CabinetEntry>& entries,
                   std::FILE* out, std::string& error) {
     uint64_t length = 0;
@@ -97,9 +85,12 @@ bool PackageEntries(const std::string& packageFolder, std::vector<cabwriter::Cab
 
 bool BuildInstaller(const InstallerInputs& inputs, const std::string& outputPath, std::string& error) {
     std::vector<cabwriter::CabinetEntry> entries;
-    if (!StubLooksRight(inputs.stubPath, error) || !PackageEntries(inputs.packageFolder, entries, error)) {
+    std::string whyNot;
+    if (!StubIsFor(inputs.stubPath, inputs.machine, whyNot)) {
+        error = "the installer stub '" + inputs.stubPath + "' is " + whyNot;
         return false;
     }
+    if (!PackageEntries(inputs.packageFolder, entries, error)) return false;
     std::string temporary = outputPath + ".part";
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) {

@@ -16,6 +16,7 @@
 
 struct InstallerInputs {
     std::string stubPath;
+    uint16_t machine = 0;                     // the stub's processor (pe_image.h); 0: x86 or x64
     std::string packageFolder;                // holds cfg/ and files/
     std::vector<std::string> definesFiles;
     cabwriter::CompressionChoice compression;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "driver/pe_image.h"
 #include "tools/cabwriter/cabinet_writer.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/inspect.h"
@@ -32,7 +33,8 @@ constexpr int ExitUsage = 2;
 void PrintUsage(std::FILE* out) {
     std::string methods = cabwriter::CompressionNames();
     std::fprintf(out,
-                 "usage: mksetup [-o SETUP.EXE] [--stub FILE] [--compress %s] [--defines FILE]... PACKAGE_DIR\n"
+                 "usage: mksetup [-o SETUP.EXE] [--arch x86|x64] [--stub FILE] [--compress %s] [--defines FILE]...\n"
+                 "               PACKAGE_DIR\n"
                  "       mksetup cab -o OUT.CAB [--compress %s] DIR\n"
                  "       mksetup inspect SETUP.EXE\n"
                  "\n"
@@ -41,8 +43,10 @@ void PrintUsage(std::FILE* out) {
                  "checked with the installer's own loaders first.\n"
                  "\n"
                  "  -o, --output FILE  the installer to write (default setup.exe)\n"
-                 "  --stub FILE        the installer stub (default: setup-stub.exe beside mksetup,\n"
-                 "                     then ../win32/bin/setup-stub.exe)\n"
+                 "  --arch x86|x64     the processor the installer is built for (default x86, which\n"
+                 "                     runs on every Windows)\n"
+                 "  --stub FILE        the installer stub (default: the first setup-stub.exe built for\n"
+                 "                     --arch beside mksetup, in ../win32/bin/ or in ../win64/bin/)\n"
                  "  --compress METHOD  cabinet compression (default mszip)\n"
                  "  --defines FILE     a defines document to attach; may be repeated, the last one wins\n"
                  "\n"
@@ -65,6 +69,7 @@ int Failure(const std::string& message) {
 struct ParsedArguments {
     std::string output;
     std::string stub;
+    std::string arch;
     std::string compress = "mszip";
     std::vector<std::string> defines;
     std::vector<std::string> positional;
@@ -101,6 +106,7 @@ bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptio
         if (name == "-o" || name == "--output") target = &parsed.output;
         else if (name == "--compress") target = &parsed.compress;
         else if (takesPackageOptions && name == "--stub") target = &parsed.stub;
+        else if (takesPackageOptions && name == "--arch") target = &parsed.arch;
         else if (takesPackageOptions && name == "--defines") repeated = true;
         else {
             error = "unknown option '" + name + "'";
@@ -183,6 +189,11 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
     inputs.packageFolder = parsed.positional[0];
     inputs.definesFiles = parsed.defines;
     if (!cabwriter::ParseCompression(parsed.compress, inputs.compression, error)) return UsageError(error);
+    uint16_t machine = PeMachineI386;
+    if (parsed.arch == "x64") machine = PeMachineAmd64;
+    else if (!parsed.arch.empty() && parsed.arch != "x86") {
+        return UsageError("unknown --arch '" + parsed.arch + "' (x86 or x64)");
+    }
     std::string output = parsed.output.empty() ? "setup.exe" : parsed.output;
 
     if (!IsFolder(inputs.packageFolder + "/cfg")) {
@@ -192,14 +203,18 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
     if (!CheckPackage(inputs.packageFolder + "/cfg", inputs.definesFiles, check)) return Failure(check.error);
     for (const std::string& warning : check.warnings) std::fprintf(stderr, "mksetup: warning: %s\n", warning.c_str());
 
+    // A stub named with --stub alone may be built for either processor.
     inputs.stubPath = parsed.stub;
+    inputs.machine = parsed.arch.empty() && !parsed.stub.empty() ? 0 : machine;
     if (inputs.stubPath.empty()) {
         std::vector<std::string> tried;
-        inputs.stubPath = FindDefaultStub(argv0, tried);
+        inputs.stubPath = FindDefaultStub(argv0, machine, tried);
         if (inputs.stubPath.empty()) {
             std::string list;
             for (const std::string& path : tried) list += "\n  " + path;
-            return Failure("no installer stub found; build the win32 tree or give --stub. Looked for:" + list);
+            std::string tree = machine == PeMachineAmd64 ? "win64" : "win32";
+            return Failure("no " + PeMachineName(machine) + " installer stub found; build the " + tree +
+                           " tree or give --stub. Looked for:" + list);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/paths.h"
+#include "driver/pe_image.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -28,21 +29,37 @@ std::string ExecutablePath(const char* argv0) {
     return argv0 ? argv0 : "";
 }
 
-bool Exists(const std::string& path) {
+}  // namespace
+
+bool StubIsFor(const std::string& path, uint16_t machine, std::string& whyNot) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    if (!file) {
+        whyNot = "missing or unreadable";
+        return false;
+    }
+    uint16_t found = 0;
+    bool isImage = ReadPeMachine(file, found);
     std::fclose(file);
+    if (!isImage) {
+        whyNot = "not a Windows executable";
+        return false;
+    }
+    bool wanted = machine != 0 ? found == machine : found == PeMachineI386 || found == PeMachineAmd64;
+    if (!wanted) {
+        whyNot = "built for " + PeMachineName(found) + ", not " + (machine != 0 ? PeMachineName(machine) : "x86 or x64");
+        return false;
+    }
     return true;
 }
 
-}  // namespace
-
-std::string FindDefaultStub(const char* argv0, std::vector<std::string>& tried) {
+std::string FindDefaultStub(const char* argv0, uint16_t machine, std::vector<std::string>& tried) {
     std::string folder = DirectoryPart(ExecutablePath(argv0));
     if (folder.empty()) folder = ".";
-    tried = {folder + "/" + StubName, folder + "/../win32/bin/" + StubName};
-    for (const std::string& candidate : tried) {
-        if (Exists(candidate)) return candidate;
+    tried.clear();
+    for (const char* place : {"/", "/../win32/bin/", "/../win64/bin/"}) {
+        std::string candidate = folder + place + StubName, whyNot;
+        if (StubIsFor(candidate, machine, whyNot)) return candidate;
+        tried.push_back(candidate + " (" + whyNot + ")");
     }
     return std::string();
 }
