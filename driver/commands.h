@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "install/install_config.h"
+#include "config/install_config.h"
 
 // Runs the commands in order and waits for each. False when a command could not be started and
 // is not marked SilentFail (after a fatal box naming it), or when Aborted was raised while

@@ -9,7 +9,7 @@
 
 #include "config/define_table.h"
 #include "config/property_table.h"
-#include "install/install_config.h"
+#include "config/install_config.h"
 
 // The wizard's pages in the order the driver shows them.
 enum WizardPage { PreparePage = 0, WelcomePage = 1, OptionsPage = 2, LicensePage = 3, InstallPage = 4, LaunchPage = 5 };

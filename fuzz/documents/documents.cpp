@@ -11,7 +11,7 @@
 
 #include "config/define_table.h"
 #include "config/property_table.h"
-#include "install/install_config.h"
+#include "config/install_config.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/payload_chain.h"
+#include "driver/payload_copy.h"
+#include "payload/payload_chain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");

@@ -7,7 +7,7 @@
 #include "config/define_table.h"
 #include "tests/common/test_files.h"
 #include "config/property_table.h"
-#include "install/install_config.h"
+#include "config/install_config.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "config/define_table.h"
 #include "config/property_table.h"
-#include "install/install_config.h"
+#include "config/install_config.h"
 #include "tests/common/test_files.h"
 
 namespace {

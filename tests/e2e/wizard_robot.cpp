@@ -2,7 +2,7 @@
 #include "tests/e2e/wizard_robot.h"
 
 #include "config/paths.h"
-#include "driver/payload_chain.h"
+#include "payload/payload_chain.h"
 #include "driver/workspace.h"
 #include "tests/common/test_files.h"
 #include "tools/mksetup/installer_image.h"

@@ -24,9 +24,7 @@
 #include "tools/cabwriter/block_encoder.h"
 #include "tools/cabx/md5.h"
 #include "tools/mksetup/cabinet_listing.h"
-#ifdef HAVE_CAB_MEMORY_CLIENT
 #include "tests/cab/memory_client.h"
-#endif
 
 namespace {
 
@@ -144,7 +142,6 @@ TEST_P(QuantumCabinet, FoldersAreQuantumAndBlocksFitTheReader) {
     }
 }
 
-#ifdef HAVE_CAB_MEMORY_CLIENT
 TEST_P(QuantumCabinet, ProjectDecoder) {
     cabtest::ResetDisk();
     cabtest::ResetSession();
@@ -158,7 +155,6 @@ TEST_P(QuantumCabinet, ProjectDecoder) {
         EXPECT_TRUE(std::string(got.data.begin(), got.data.end()) == entries[i].contents) << entries[i].name;
     }
 }
-#endif
 
 #ifndef _WIN32
 TEST_P(QuantumCabinet, CabxTest) {

@@ -20,9 +20,7 @@
 #include "tests/tools/tool_test_support.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/cabinet_listing.h"
-#ifdef HAVE_CAB_MEMORY_CLIENT
 #include "tests/cab/memory_client.h"
-#endif
 
 namespace {
 
@@ -224,7 +222,6 @@ TEST_P(CabinetRoundTrip, BlockLayoutAndListing) {
     }
 }
 
-#ifdef HAVE_CAB_MEMORY_CLIENT
 TEST_P(CabinetRoundTrip, ProjectDecoder) {
     cabtest::ResetDisk();
     cabtest::ResetSession();
@@ -241,7 +238,6 @@ TEST_P(CabinetRoundTrip, ProjectDecoder) {
         EXPECT_EQ(got.attribs, entries[i].attribs);
     }
 }
-#endif
 
 #ifndef _WIN32
 TEST_P(CabinetRoundTrip, Cabextract) {

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "driver/payload_chain.h"
-#include "driver/pe_image.h"
+#include "payload/payload_chain.h"
+#include "payload/pe_image.h"
 #include "tests/common/test_files.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/mksetup/cabinet_listing.h"

@@ -199,7 +199,9 @@ TEST(DialogTemplates, MatchTheirLayout) {
             EXPECT_EQ(c.cx, e.cx) << where;
             EXPECT_EQ(c.cy, e.cy) << where;
             // The low four bits of a button's style are its kind, not flags.
-            if (e.className == Button) EXPECT_EQ(c.style & 0xF, e.style & 0xF) << where;
+            if (e.className == Button) {
+                EXPECT_EQ(c.style & 0xF, e.style & 0xF) << where;
+            }
             EXPECT_EQ(c.style & e.style & ~DWORD(0xF), e.style & ~DWORD(0xF)) << where;
             EXPECT_EQ(c.style & (WS_CHILD | WS_VISIBLE), DWORD(WS_CHILD | WS_VISIBLE)) << where;
         }

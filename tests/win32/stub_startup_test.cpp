@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "driver/payload_chain.h"
+#include "payload/payload_chain.h"
 #include "driver/workspace.h"
 #include "tests/common/test_files.h"
 #include "tests/win32/robot.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/payload_chain.h"
+#include "payload/payload_chain.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "driver/payload_chain.h"
-#include "driver/pe_image.h"
+#include "payload/payload_chain.h"
+#include "payload/pe_image.h"
 #include "tools/mksetup/cabinet_listing.h"
 
 namespace {

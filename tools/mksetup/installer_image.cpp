@@ -3,20 +3,14 @@
 
 #include <cstdio>
 
-#include "driver/payload_chain.h"
-#include "tools/cabwriter/little_endian.h"
+#include "payload/payload_chain.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/stub_location.h"
 
 namespace {
 
-// A record's length field is a signed 32-bit value.
-constexpr uint64_t MaxRecordLength = INT32_MAX;
-
 bool WriteTrailer(std::FILE* out, uint64_t length, PayloadRecordType type) {
-    std::vector<uint8_t> trailer;
-    cabwriter::PutU32(trailer, uint32_t(length));
-    cabwriter::PutU32(trailer, type);
+    std::array<uint8_t, PayloadTrailerSize> trailer = PayloadTrailer(uint32_t(length), type);
     return std::fwrite(trailer.data(), 1, trailer.size(), out) == trailer.size();
 }
 
@@ -44,7 +38,7 @@ bool AppendFile(const std::string& path, std::FILE* out, uint64_t& length, std::
         ok = false;
     }
     std::fclose(in);
-    if (ok && length > MaxRecordLength) {
+    if (ok && length > uint64_t(MaxPayloadRecordLength)) {
         error = "'" + path + "' is too large for a payload record (2 GB or more)";
         ok = false;
     }
@@ -61,7 +55,7 @@ bool WriteRecords(const InstallerInputs& inputs, const std::vector<cabwriter::Ca
     options.compression = inputs.compression;
     options.progress = inputs.progress;
     if (!cabwriter::WriteCabinet(entries, options, out, length, error)) return false;
-    if (length > MaxRecordLength) {
+    if (length > uint64_t(MaxPayloadRecordLength)) {
         error = "the cabinet is too large for a payload record (" + std::to_string(length) + " bytes, 2 GB or more)";
         return false;
     }

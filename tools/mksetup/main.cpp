@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-#include "driver/pe_image.h"
+#include "payload/pe_image.h"
 #include "tools/cabwriter/cabinet_writer.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/inspect.h"

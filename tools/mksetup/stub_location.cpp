@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "config/paths.h"
-#include "driver/pe_image.h"
+#include "payload/pe_image.h"
 
 #ifdef _WIN32
 #include <windows.h>

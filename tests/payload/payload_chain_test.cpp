@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/payload_chain.h"
+#include "driver/payload_copy.h"
+#include "payload/payload_chain.h"
 #include "tests/common/test_files.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The installer's page loop. Each pass shows the current page (running its step before and
 // after), then moves by the page's result: Next +1, Back -1, Cancel abandons the run. Whenever
 // the move lands on License, the free space of the install drive is checked first.
-#include "driver/wizard.h"
+#include "setup/wizard.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,10 +1,9 @@
-// Reading the payload chain behind the installer's image (layout in payload_chain.h).
-#include "driver/payload_chain.h"
+// Walking the payload chain behind an installer's image (layout in payload_chain.h).
+#include "payload/payload_chain.h"
 
 #include <cstring>
 
 #include "config/file_position.h"
-#include "config/paths.h"
 
 namespace {
 
@@ -17,6 +16,15 @@ bool FileLength(std::FILE* file, int64_t& length) {
 }
 
 }  // namespace
+
+std::array<uint8_t, PayloadTrailerSize> PayloadTrailer(uint32_t length, PayloadRecordType type) {
+    std::array<uint8_t, PayloadTrailerSize> trailer{};
+    for (int i = 0; i < 4; ++i) {
+        trailer[size_t(i)] = uint8_t(length >> (8 * i));
+        trailer[size_t(4 + i)] = uint8_t(uint32_t(type) >> (8 * i));
+    }
+    return trailer;
+}
 
 bool WalkPayloadChain(std::FILE* file, const std::function<bool(const PayloadRecord&)>& visit) {
     int64_t fileLength = 0;
@@ -58,32 +66,4 @@ bool ReadRecordText(std::FILE* file, int64_t offset, int64_t length, std::string
     size_t nul = text.find('\0');
     if (nul != std::string::npos) text.resize(nul);
     return true;
-}
-
-bool ReadPayloadChain(std::FILE* file, const std::string& cabinetFile, PayloadChainResult& result) {
-    return WalkPayloadChain(file, [&](const PayloadRecord& record) {
-        switch (record.type) {
-            case DefinesRecord: {
-                std::string text;
-                if (!ReadRecordText(file, record.offset, record.length, text)) return false;
-                // The walk runs from the end, so each text goes in front of those found so far.
-                result.attachedDefines.insert(result.attachedDefines.begin(), text);
-                return true;
-            }
-            case CabinetRecord: {
-                MakeDirectories(DirectoryPart(cabinetFile));
-                std::FILE* out = std::fopen(cabinetFile.c_str(), "wb");
-                if (!out) {
-                    result.message = "Unable to Create Cab '" + cabinetFile + "'";
-                    return false;
-                }
-                bool copied = CopyFileRange(file, record.offset, record.length, out);
-                bool closed = std::fclose(out) == 0;
-                result.cabinetWritten = true;
-                return copied && closed;
-            }
-            default:
-                return true;  // the stub record
-        }
-    });
 }

@@ -1,5 +1,5 @@
 // Reading the machine type from a program image's PE headers (layout in pe_image.h).
-#include "driver/pe_image.h"
+#include "payload/pe_image.h"
 
 #include "config/file_position.h"
 

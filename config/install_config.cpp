@@ -1,7 +1,7 @@
 // Loading install.xml: the root's children by exact name; Registry and Shortcuts are containers
 // of records; PreExec and PostExec are records themselves. Records enter their lists at their
 // end tags, whatever fields they have.
-#include "install/install_config.h"
+#include "config/install_config.h"
 
 InstallConfig::InstallConfig() : ConfigDocument("InstallConfig", false) {}
 

@@ -13,15 +13,15 @@
 //
 //     [program image][image length][2] [cabinet][cabinet length][1] [defines][length][0] ...
 //
-// The producer (mksetup) writes this layout; the installer and cabx read it. Both sides must
-// stay in step with the constants here.
+// The producer (mksetup) writes this layout; the installer, mksetup inspect and cabx read it.
+// Both sides use the constants here.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
 enum PayloadRecordType : uint32_t {
     DefinesRecord = 0,  // a defines document as text, up to its first NUL byte
@@ -31,6 +31,12 @@ enum PayloadRecordType : uint32_t {
 
 // Size of the length and type fields that close every record.
 constexpr int64_t PayloadTrailerSize = 8;
+
+// A record's length field is a signed 32-bit value.
+constexpr int64_t MaxPayloadRecordLength = INT32_MAX;
+
+// The length and type fields that close a record of length bytes.
+std::array<uint8_t, PayloadTrailerSize> PayloadTrailer(uint32_t length, PayloadRecordType type);
 
 struct PayloadRecord {
     uint32_t type = 0;
@@ -50,18 +56,3 @@ bool CopyFileRange(std::FILE* from, int64_t offset, int64_t length, std::FILE* t
 
 // Reads length bytes at offset into text, stopping at the first NUL byte.
 bool ReadRecordText(std::FILE* file, int64_t offset, int64_t length, std::string& text);
-
-struct PayloadChainResult {
-    // Texts of the defines records in file order: the one nearest the start of the file first.
-    std::vector<std::string> attachedDefines;
-    bool cabinetWritten = false;
-    // A message of its own for the one failure that has one (the cabinet could not be created);
-    // empty otherwise. The caller reports every failure with its general message as well.
-    std::string message;
-};
-
-// Reads the installer's payload: every cabinet record is copied to cabinetFile (creating the
-// folders on the way; a second cabinet record rewrites it, so the one nearest the start of the
-// file remains), every defines record's text is collected. Records handled before a failure
-// stay handled.
-bool ReadPayloadChain(std::FILE* file, const std::string& cabinetFile, PayloadChainResult& result);

@@ -1,6 +1,6 @@
 // Start-up: find the payload behind our own image, name the Workspace and copy the cabinet into
 // it. Failures here end the process at once, before any page is shown.
-#include "driver/startup.h"
+#include "setup/startup.h"
 
 #include <windows.h>
 
@@ -8,10 +8,10 @@
 
 #include "driver/installer_state.h"
 #include "driver/messages.h"
-#include "driver/payload_chain.h"
-#include "driver/wizard.h"
+#include "driver/payload_copy.h"
 #include "driver/workspace.h"
 #include "install/shell_folders.h"
+#include "setup/wizard.h"
 
 namespace {
 

@@ -1,1 +1,0 @@
-// Keeps a library whose sources are all optional from being empty.

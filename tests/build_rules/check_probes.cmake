@@ -1,0 +1,23 @@
+# Builds each probe of PROBES ("target:builds" or "target:fails") in BUILD_DIR and fails when
+# one does not end as it should.
+set(wrong)
+foreach(probe ${PROBES})
+  string(REPLACE ":" ";" parts ${probe})
+  list(GET parts 0 target)
+  list(GET parts 1 expect)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0)
+    set(got builds)
+  else()
+    set(got fails)
+  endif()
+  message(STATUS "${target}: ${got}")
+  if(NOT got STREQUAL expect)
+    list(APPEND wrong "${target} ${got}, but should have ${expect}:\n${output}")
+  endif()
+endforeach()
+if(wrong)
+  string(REPLACE ";" "\n" wrong "${wrong}")
+  message(FATAL_ERROR "${wrong}")
+endif()
