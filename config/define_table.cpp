@@ -65,7 +65,7 @@ private:
     std::vector<Piece> pieces_;
 };
 
-const std::string kEmpty;
+const std::string EmptyValue;
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void DefineTable::Set(const std::string& name, const std::string& value) {
 
 const std::string& DefineTable::Lookup(const std::string& name) const {
     auto found = variables_.find(name);
-    return found == variables_.end() ? kEmpty : found->second;
+    return found == variables_.end() ? EmptyValue : found->second;
 }
 
 std::string DefineTable::Expand(const std::string& text) const {

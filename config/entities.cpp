@@ -14,7 +14,7 @@ struct Entity {
     char value;
 };
 
-constexpr Entity kEntities[] = {
+constexpr Entity Entities[] = {
     {"lt", '<'},   {"amp", '&'},  {"gt", '>'}, {"quot", '"'},
     {"apos", '\''}, {"nbsp", ' '}, {"cr", '\n'}, {"lf", '\r'},
 };
@@ -42,7 +42,7 @@ std::string DecodeEntities(const std::string& text) {
         const char* name = text.data() + i + 1;
         size_t nameLength = semicolon - i - 1;
         char replacement = '&';  // unknown names leave a lone '&'
-        for (const Entity& entity : kEntities) {
+        for (const Entity& entity : Entities) {
             if (std::strlen(entity.name) == nameLength &&
                 std::memcmp(entity.name, name, nameLength) == 0) {
                 replacement = entity.value;

@@ -73,7 +73,7 @@ bool SplitRelativeName(const std::string& name, std::vector<std::string>& compon
         size_t end = name.find_first_of("\\/", start);
         if (end == std::string::npos) end = name.size();
         const std::string part = name.substr(start, end - start);
-        if (part == "..") return false;
+        if (part == ".." || part == ".") return false;
         if (!part.empty()) components.push_back(part);
         start = end + 1;
     }

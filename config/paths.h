@@ -32,6 +32,7 @@ void MakeDirectories(const std::string& path);
 bool CreateFolder(const std::string& path);
 
 // Splits an entry name at "\" and "/" into its components, leaving out empty ones. False for
-// a name that could leave the folder it is unpacked into: an empty name, a leading separator,
-// a drive or stream (any ":"), or a ".." component.
+// a name that could leave the folder it is unpacked into or name the folder itself: an empty
+// name, a leading separator, a drive or stream (any ":"), or a "." or ".." component. The one
+// rule for the installer's extraction and for cabx.
 bool SplitRelativeName(const std::string& name, std::vector<std::string>& components);

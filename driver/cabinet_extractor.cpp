@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cab/cab_format.h"
 #include "cab/cabinet.h"
 #include "config/paths.h"
 #include "driver/extraction_state.h"
@@ -19,11 +20,11 @@
 
 namespace {
 
-// Open flags of the C run-time's low-level calls, as the decoder and this client pass them.
-constexpr int OpenCreate = 0x100;     // _O_CREAT
-constexpr int OpenTruncate = 0x200;   // _O_TRUNC
-constexpr int OutputOpenFlags = 0x8121;  // _O_BINARY | _O_CREAT | _O_SEQUENTIAL | _O_WRONLY
-constexpr int OutputOpenMode = 0x180;    // _S_IREAD | _S_IWRITE
+// The decoder passes the C run-time's own open flags and modes for the cabinets it opens.
+static_assert(cab::CabinetOpenFlags == (_O_BINARY | _O_RDONLY), "the decoder's cabinet open flags");
+static_assert(cab::CabinetOpenMode == (_S_IREAD | _S_IWRITE), "the decoder's cabinet open mode");
+constexpr int OutputOpenFlags = _O_BINARY | _O_CREAT | _O_SEQUENTIAL | _O_WRONLY;
+constexpr int OutputOpenMode = _S_IREAD | _S_IWRITE;
 
 // Attribute bits kept from the cabinet: read-only, hidden, system, archive.
 constexpr uint16_t KeptAttributes = 0x27;
@@ -59,13 +60,10 @@ void* Alloc(uint32_t size) { return std::malloc(size); }
 void Free(void* memory) { std::free(memory); }
 
 int Open(const char* name, int flags, int mode) {
-    if (flags & OpenCreate) {
-        std::string path = name;
-        for (size_t at = path.find_first_of("\\/"); at != std::string::npos; at = path.find_first_of("\\/", at + 1)) {
-            CreateFolder(path.substr(0, at));  // existing folders and a drive such as C: fail harmlessly
-        }
+    if (flags & _O_CREAT) {
+        MakeDirectories(DirectoryPart(name));  // existing folders and a drive such as C: fail harmlessly
         SetFileAttributesA(name, FILE_ATTRIBUTE_ARCHIVE);  // so that a read-only file can be replaced
-        flags |= OpenTruncate;
+        flags |= _O_TRUNC;
     }
     return _open(name, flags, mode);
 }

@@ -5,3 +5,11 @@ PageResources& Pages() {
     static PageResources resources;
     return resources;
 }
+
+void ReleasePageResources() {
+    PageResources& pages = Pages();
+    pages.PageBrush.reset();
+    pages.HeadingFont.reset();
+    pages.LogoBitmap.reset();
+    pages.ProductBitmap.reset();
+}

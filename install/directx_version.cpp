@@ -18,11 +18,11 @@ namespace {
 
 // The diagnostics provider's class and interface; the system's import libraries do not carry
 // them.
-constexpr GUID kDxDiagProviderClass = {0xA65B8071, 0x3BFE, 0x4213, {0x9A, 0x5B, 0x49, 0x1D, 0xA4, 0x46, 0x1C, 0xA7}};
-constexpr GUID kDxDiagProviderInterface = {0x9C6B4CB0, 0x23F8, 0x49CC, {0xA3, 0xED, 0x45, 0xA5, 0x50, 0x00, 0xA6, 0xD2}};
+constexpr GUID DxDiagProviderClass = {0xA65B8071, 0x3BFE, 0x4213, {0x9A, 0x5B, 0x49, 0x1D, 0xA4, 0x46, 0x1C, 0xA7}};
+constexpr GUID DxDiagProviderInterface = {0x9C6B4CB0, 0x23F8, 0x49CC, {0xA3, 0xED, 0x45, 0xA5, 0x50, 0x00, 0xA6, 0xD2}};
 
 // The header version of the DirectX 9 SDK's provider, the first one with these properties.
-constexpr DWORD kDxDiagHeaderVersion = 111;
+constexpr DWORD DxDiagHeaderVersion = 111;
 
 // A file version a.b.c.d as one comparable number.
 constexpr uint64_t Version(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
@@ -46,7 +46,7 @@ struct FileCheck {
 
 // In this order; the last check that passes decides. ddraw.dll is read anew for each of its
 // checks, as every check builds its path again.
-const FileCheck kFileChecks[] = {
+const FileCheck FileChecks[] = {
     {"\\ddraw.dll", Rule::AtLeast, Version(4, 2, 0, 95), 0, {1, 0, ' '}},
     {"\\ddraw.dll", Rule::AtLeast, Version(4, 3, 0, 1096), 0, {2, 0, ' '}},
     {"\\ddraw.dll", Rule::AtLeast, Version(4, 4, 0, 68), 0, {3, 0, ' '}},
@@ -143,7 +143,7 @@ bool FileVersionOf(const std::string& path, uint64_t& version) {
 
 bool DirectXVersionFromFilesIn(const std::string& folder, DirectXVersion& version) {
     version = DirectXVersion();
-    for (const FileCheck& check : kFileChecks) {
+    for (const FileCheck& check : FileChecks) {
         if (Passes(check, folder)) version = check.version;
     }
     return true;
@@ -162,12 +162,12 @@ bool DirectXVersionFromFiles(DirectXVersion& version) {
 bool DirectXVersionFromDiagnostics(DirectXVersion& version) {
     ComApartment apartment;
     ComRef<IDxDiagProvider> provider;
-    if (FAILED(CoCreateInstance(kDxDiagProviderClass, nullptr, CLSCTX_INPROC_SERVER, kDxDiagProviderInterface,
+    if (FAILED(CoCreateInstance(DxDiagProviderClass, nullptr, CLSCTX_INPROC_SERVER, DxDiagProviderInterface,
                                 provider.ReceiveVoid())))
         return false;
     DXDIAG_INIT_PARAMS parameters = {};
     parameters.dwSize = sizeof parameters;
-    parameters.dwDxDiagHeaderVersion = kDxDiagHeaderVersion;
+    parameters.dwDxDiagHeaderVersion = DxDiagHeaderVersion;
     parameters.bAllowWHQLChecks = FALSE;  // driver-signature checks are slow and not needed
     parameters.pReserved = nullptr;
     if (FAILED(provider->Initialize(&parameters))) return false;

@@ -12,7 +12,7 @@ struct LineFormat {
     const char* tail;  // null for lines without a value
 };
 
-constexpr LineFormat kFormats[] = {
+constexpr LineFormat Formats[] = {
     {LogLine::Begin, 0, "<InstallLog>", nullptr},
     {LogLine::InstallName, 1, "<InstallName>", "</InstallName>"},
     {LogLine::UninstallDeltree, 1, "<UninstallDeltree>", "</UninstallDeltree>"},
@@ -32,13 +32,13 @@ constexpr LineFormat kFormats[] = {
     {LogLine::End, 0, "</InstallLog>", nullptr},
 };
 
-static_assert(sizeof kFormats / sizeof kFormats[0] == static_cast<size_t>(LogLine::End) + 1,
+static_assert(sizeof Formats / sizeof Formats[0] == static_cast<size_t>(LogLine::End) + 1,
               "one format per line kind");
 
 }  // namespace
 
 std::string FormatLogLine(LogLine kind, const std::string& value) {
-    const LineFormat& format = kFormats[static_cast<size_t>(kind)];
+    const LineFormat& format = Formats[static_cast<size_t>(kind)];
     std::string line(static_cast<size_t>(format.tabs), '\t');
     line += format.head;
     if (format.tail) {

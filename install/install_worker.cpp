@@ -77,7 +77,7 @@ void RunInstallWorker() {
     WriteLogHeader(config);
 
     if (ok) ok = ExtractFiles();
-    if (ok && WriteRegistry() && CreateShortcuts()) RunCommands(config.PostExec);
+    if (ok && WriteRegistry(config, Defines()) && CreateShortcuts(config, Defines())) RunCommands(config.PostExec);
     PublishWorkerDone();
 }
 

@@ -5,13 +5,12 @@
 
 #include "config/config_document.h"
 #include "config/paths.h"
-#include "driver/installer_state.h"
 #include "driver/messages.h"
 #include "install/install_log.h"
 
 namespace {
 
-constexpr size_t kRootPrefixLength = 5;  // "HKLM\" and "HKCU\"
+constexpr size_t RootPrefixLength = 5;  // "HKLM\" and "HKCU\"
 
 enum RegValueType { TypeText = 0, TypeDword = 1, TypeBinary = 2 };
 
@@ -51,8 +50,8 @@ bool SetValue(HKEY key, int32_t typeNum, const std::string& name, const std::str
     case TypeBinary: {
         BinaryData binary = RegistryBinaryOf(data);
         for (int i = 0; i < binary.malformedPairs; ++i) FatalMessage("Binary formatting error in registry value");
-        static const BYTE kNoBytes = 0;  // a valid pointer for an empty value
-        const BYTE* bytes = binary.bytes.empty() ? &kNoBytes : binary.bytes.data();
+        static const BYTE NoBytes = 0;  // a valid pointer for an empty value
+        const BYTE* bytes = binary.bytes.empty() ? &NoBytes : binary.bytes.data();
         RegSetValueExA(key, name.c_str(), 0, REG_BINARY, bytes, static_cast<DWORD>(binary.bytes.size()));
         return true;
     }
@@ -61,8 +60,7 @@ bool SetValue(HKEY key, int32_t typeNum, const std::string& name, const std::str
     }
 }
 
-bool WriteValue(const RegValue& value) {
-    const DefineTable& defines = Defines();
+bool WriteValue(const RegValue& value, const DefineTable& defines) {
     std::string keyText = defines.Expand(value.Key);
     std::string name = defines.Expand(value.Name);
     std::string data = defines.Expand(value.Value);
@@ -78,7 +76,7 @@ bool WriteValue(const RegValue& value) {
         return false;
     }
     RegistryKey key;
-    if (!CreateKey(root, keyText.substr(kRootPrefixLength), key)) {
+    if (!CreateKey(root, keyText.substr(RootPrefixLength), key)) {
         FatalMessage("Failed to Create Key '" + keyText + "'");
         return false;
     }
@@ -92,11 +90,11 @@ bool WriteValue(const RegValue& value) {
 
 // The Add/Remove Programs entry. A key that cannot be created is passed over in silence: the
 // game is installed, only its entry in the list is missing.
-void WriteUninstallEntry(const std::string& keyPath, const std::string& installName) {
+void WriteUninstallEntry(const std::string& keyPath, const std::string& installName, const std::string& uninstallCommand) {
     RegistryKey key;
     if (!CreateKey(HKEY_LOCAL_MACHINE, keyPath, key)) return;
     SetText(key.get(), "DisplayName", installName);
-    SetText(key.get(), "UninstallString", Defines().Expand(Config().UninstallCmd));
+    SetText(key.get(), "UninstallString", uninstallCommand);
 }
 
 }  // namespace
@@ -106,11 +104,11 @@ std::string UninstallKeyPath(const std::string& installName) {
 }
 
 bool RegistryRootOf(const std::string& keyText, HKEY& root) {
-    if (keyText.compare(0, kRootPrefixLength, "HKLM\\") == 0) {
+    if (keyText.compare(0, RootPrefixLength, "HKLM\\") == 0) {
         root = HKEY_LOCAL_MACHINE;
         return true;
     }
-    if (keyText.compare(0, kRootPrefixLength, "HKCU\\") == 0) {
+    if (keyText.compare(0, RootPrefixLength, "HKCU\\") == 0) {
         root = HKEY_CURRENT_USER;
         return true;
     }
@@ -140,14 +138,14 @@ BinaryData RegistryBinaryOf(const std::string& text) {
     return data;
 }
 
-bool WriteRegistry() {
+bool WriteRegistry(const InstallConfig& config, const DefineTable& defines) {
     WriteLogLine(LogLine::RegistryBegin);
-    for (const RegValue& value : Config().Registry) {
-        if (!WriteValue(value)) return false;
+    for (const RegValue& value : config.Registry) {
+        if (!WriteValue(value, defines)) return false;
     }
-    std::string installName = Defines().Expand(Defines().Lookup("InstallName"));
+    std::string installName = defines.Expand(defines.Lookup("InstallName"));
     std::string keyPath = UninstallKeyPath(installName);
-    WriteUninstallEntry(keyPath, installName);
+    WriteUninstallEntry(keyPath, installName, defines.Expand(config.UninstallCmd));
     WriteLogLine(LogLine::RegistryEnd);
     WriteLogLine(LogLine::UninstallKey, keyPath);
     return true;

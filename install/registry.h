@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "config/define_table.h"
+#include "config/install_config.h"
+
 // Writes the Registry section and the uninstall entry. False after a fatal error box (an
 // invalid root, a key that cannot be created, an unknown TypeNum); a malformed binary pair shows
 // its box but the step goes on and returns true.
-bool WriteRegistry();
+bool WriteRegistry(const InstallConfig& config, const DefineTable& defines);
 
 // The Uninstall key path (below HKEY_LOCAL_MACHINE) for an install name.
 std::string UninstallKeyPath(const std::string& installName);

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "driver/installer_state.h"
+#include "config/define_table.h"
 #include "install/registry.h"
 
 namespace {
@@ -14,46 +14,46 @@ struct FolderValue {
     const char* valueName;
 };
 
-constexpr FolderValue kUserFolders[] = {
+constexpr FolderValue UserFolders[] = {
     {"Desktop", "Desktop"},    {"Favorites", "Favorites"},    {"ProgramGroup", "Programs"},
     {"SendTo", "SendTo"},      {"StartMenu", "Start Menu"},
 };
 
-constexpr FolderValue kMachineFolders[] = {
+constexpr FolderValue MachineFolders[] = {
     {"CommonDesktop", "Common Desktop"},
     {"CommonFavorites", "Common Favorites"},
     {"CommonProgramGroup", "Common Programs"},
 };
 
 // A path of 255 bytes and its terminating zero: the size of the installer's path buffers.
-constexpr DWORD kValueBufferSize = 256;
+constexpr DWORD ValueBufferSize = 256;
 
 template <size_t Count>
-void CopyFolders(HKEY root, const std::string& keyPath, const FolderValue (&folders)[Count]) {
+void CopyFolders(HKEY root, const std::string& keyPath, const FolderValue (&folders)[Count], DefineTable& defines) {
     RegistryKey key;
     if (RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) return;
     for (const FolderValue& folder : folders) {
-        char data[kValueBufferSize];
-        DWORD size = kValueBufferSize;  // set anew: each query overwrites it
+        char data[ValueBufferSize];
+        DWORD size = ValueBufferSize;  // set anew: each query overwrites it
         if (RegQueryValueExA(key.get(), folder.valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) !=
             ERROR_SUCCESS)
             continue;
         // The text up to its first zero byte or the end of the data; the value's type is not
         // looked at.
         std::string text(data, size);
-        Defines().Set(folder.variable, text.substr(0, text.find('\0')));
+        defines.Set(folder.variable, text.substr(0, text.find('\0')));
     }
 }
 
 }  // namespace
 
-void LoadShellFoldersFrom(const std::string& userKeyPath, const std::string& machineKeyPath) {
-    Defines().Set("InstallName", "This Program");
-    CopyFolders(HKEY_CURRENT_USER, userKeyPath, kUserFolders);
-    CopyFolders(HKEY_LOCAL_MACHINE, machineKeyPath, kMachineFolders);
+void LoadShellFoldersFrom(DefineTable& defines, const std::string& userKeyPath, const std::string& machineKeyPath) {
+    defines.Set("InstallName", "This Program");
+    CopyFolders(HKEY_CURRENT_USER, userKeyPath, UserFolders, defines);
+    CopyFolders(HKEY_LOCAL_MACHINE, machineKeyPath, MachineFolders, defines);
 }
 
-void LoadShellFolders() {
-    LoadShellFoldersFrom("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+void LoadShellFolders(DefineTable& defines) {
+    LoadShellFoldersFrom(defines, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
                          "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 }

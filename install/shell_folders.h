@@ -6,12 +6,14 @@
 
 #include <string>
 
+#include "config/define_table.h"
+
 // Sets InstallName to "This Program", then Desktop, Favorites, ProgramGroup, SendTo and
 // StartMenu from the user's Shell Folders key and CommonDesktop, CommonFavorites and
 // CommonProgramGroup from the machine's. A key or value that cannot be read, or a value longer
 // than 255 bytes plus its terminator, leaves its variables unset; nothing is reported.
-void LoadShellFolders();
+void LoadShellFolders(DefineTable& defines);
 
 // The same with the two keys' paths given (below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE), so
 // that tests can offer values of their own without touching the real shell folders.
-void LoadShellFoldersFrom(const std::string& userKeyPath, const std::string& machineKeyPath);
+void LoadShellFoldersFrom(DefineTable& defines, const std::string& userKeyPath, const std::string& machineKeyPath);

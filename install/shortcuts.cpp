@@ -6,19 +6,18 @@
 #include <shlobj.h>
 
 #include "config/paths.h"
-#include "driver/installer_state.h"
 #include "driver/messages.h"
 #include "install/install_log.h"
 
 namespace {
 
 // The shell's file-name buffer: 260 UTF-16 code units, the terminator included.
-constexpr int kSaveNameUnits = MAX_PATH;
+constexpr int SaveNameUnits = MAX_PATH;
 
 // The file name in UTF-16 from the system code page; false when it does not fit the buffer with
 // its terminator, so that no shortcut is ever saved under a cut name.
-bool WideFileName(const std::string& name, WCHAR (&wide)[kSaveNameUnits]) {
-    return MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide, kSaveNameUnits) > 0;
+bool WideFileName(const std::string& name, WCHAR (&wide)[SaveNameUnits]) {
+    return MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide, SaveNameUnits) > 0;
 }
 
 // Saves the shell object behind unknown through its IPersistFile.
@@ -60,16 +59,15 @@ bool CreateShortcut(const std::string& target, const std::string& destination, c
     // The folder chain is made first and stays even when the shortcut fails below.
     MakeDirectories(DirectoryPart(destination));
     bool internet = IsInternetShortcut(target);
-    WCHAR fileName[kSaveNameUnits];
+    WCHAR fileName[SaveNameUnits];
     if (!WideFileName(destination + (internet ? ".url" : ".lnk"), fileName)) return false;
     if (internet) return SaveInternetShortcut(target, fileName);
     return SaveShellLink(target, description, arguments, fileName);
 }
 
-bool CreateShortcuts() {
+bool CreateShortcuts(const InstallConfig& config, const DefineTable& defines) {
     ComApartment apartment;
-    const DefineTable& defines = Defines();
-    for (const Shortcut& shortcut : Config().Shortcuts) {
+    for (const Shortcut& shortcut : config.Shortcuts) {
         std::string destination = defines.Expand(shortcut.Dest);
         std::string target = defines.Expand(shortcut.Target);
         std::string arguments = defines.Expand(shortcut.Args);

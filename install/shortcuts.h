@@ -8,10 +8,13 @@
 
 #include <string>
 
+#include "config/define_table.h"
+#include "config/install_config.h"
+
 // Makes every shortcut in document order with COM initialised around the step. False after the
 // fatal error box of the first shortcut that could not be saved; later ones are neither made
 // nor recorded.
-bool CreateShortcuts();
+bool CreateShortcuts(const InstallConfig& config, const DefineTable& defines);
 
 // Makes one shortcut file, destination + ".url" or ".lnk", after creating the destination's
 // folder chain. The calling thread must have COM initialised. False when the shell object could

@@ -59,7 +59,7 @@ int ReadPayload(InstallerState& state) {
 
 int RunInstaller() {
     InstallerState& state = Installer();
-    LoadShellFolders();
+    LoadShellFolders(Defines());
     int exitCode = ReadPayload(state);
     if (exitCode >= 0) return exitCode;
 

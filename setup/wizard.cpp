@@ -23,12 +23,6 @@ const char* const DirectXPage = "https://www.microsoft.com/en-us/download/detail
 
 namespace {
 
-// Page results the loop acts on.
-constexpr int ResultNext = 1014;
-constexpr int ResultBack = 110;
-constexpr int ResultCancel = 2;
-constexpr int ResultDoneLaunch = 6;
-
 constexpr uint64_t DriveInvalid = ~uint64_t(0);
 
 HBITMAP LoadPicture(const std::string& path) {
@@ -117,7 +111,7 @@ int LaunchStep() {
     const std::string& runExe = Config().RunExe;
     if (runExe.empty()) return 0;
     int result = ShowLaunchPage();
-    if (result == ResultDoneLaunch) {
+    if (result == PageDoneAndLaunch) {
         std::string program = Defines().Expand(runExe);
         ShellOpen(program, DirectoryPart(program));
     }
@@ -190,9 +184,9 @@ int RunWizard() {
     for (;;) {
         int result = RunStep(installer);
         if (installer.PageIndex == LaunchPage) break;
-        if (result == ResultNext) ++installer.PageIndex;
-        else if (result == ResultBack) --installer.PageIndex;
-        else if (result == ResultCancel) installer.Aborted = true;
+        if (result == PageNext) ++installer.PageIndex;
+        else if (result == PageBack) --installer.PageIndex;
+        else if (result == PageCancel) installer.Aborted = true;
         if (installer.PageIndex == LicensePage) {
             if (installer.Aborted) break;
             DiskSpaceGate(installer);
@@ -206,7 +200,6 @@ int RunWizard() {
         if (!installer.NoAbortPage) ShowAbortPage();
         installer.ExitCode = ExitAbandoned;
     }
-    PageResources& pages = Pages();
-    DeleteObject(pages.PageBrush);
+    ReleasePageResources();
     return installer.ExitCode;
 }

@@ -1,10 +1,10 @@
 // The Launch page (dialog 108): the end of a completed installation. Done ends with whether the
 // installed program is to be started; View Readme shows the readme and keeps the page open.
+#include "driver/commands.h"
 #include "driver/installer_state.h"
 #include "res/resource.h"
 #include "ui/page_dialog.h"
 #include "ui/pages.h"
-#include "ui/shell_open.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool LaunchCommand(HWND page, WPARAM wParam) {
                                                                                   : PageDoneNoLaunch);
         return true;
     case IDC_VIEW_README:
-        OpenWithShell(Installer().Workspace + "\\readme.txt");
+        ShellOpen(Installer().Workspace + "\\readme.txt");
         return true;
     case IDC_CANCEL:
         // The installation is complete: closing the page ends the run normally, unasked.

@@ -121,7 +121,7 @@ void SubstitutePlaceholders(HWND window) {
 void SetUpFramedPage(HWND page) {
     SubstitutePlaceholders(page);
     if (Pages().HeadingFont)
-        SendDlgItemMessageA(page, IDC_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(Pages().HeadingFont), FALSE);
+        SendDlgItemMessageA(page, IDC_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(Pages().HeadingFont)), FALSE);
 }
 
 HBRUSH AnswerStaticColours(HWND control, HDC dc) {

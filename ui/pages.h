@@ -11,14 +11,16 @@
 // PageCancel; a progress page first waits for WorkerDone, so no worker outlives it.
 #pragma once
 
+#include "res/resource.h"
+
 // Page results, the ids of the buttons that end the pages.
 enum PageResult {
-    PageCancel = 2,            // Cancel confirmed (Cancel, Don't Agree, Exit, close box, Escape)
-    PageDoneAndLaunch = 6,     // Launch: Done with the launch check box ticked
-    PageDoneNoLaunch = 7,      // Launch: Done with the check box cleared
-    PageBack = 110,            // Options: Back
-    PageNext = 1014,           // Next, Agree, and a progress page whose worker has finished
-    PageChangeSettings = 1018, // Welcome: Change Settings
+    PageCancel = IDC_CANCEL,                  // Cancel confirmed (Cancel, Don't Agree, Exit, close box, Escape)
+    PageDoneAndLaunch = IDC_DONE,             // Launch: Done with the launch check box ticked
+    PageDoneNoLaunch = IDC_DONE + 1,          // Launch: Done with the check box cleared
+    PageBack = IDC_BACK,                      // Options: Back
+    PageNext = IDC_NEXT,                      // Next, Agree, and a progress page whose worker has finished
+    PageChangeSettings = IDC_CHANGE_SETTINGS, // Welcome: Change Settings
 };
 
 // Progress page over the PrepareWorker (cfg\ extraction): PageNext once the worker is done and

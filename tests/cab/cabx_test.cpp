@@ -12,42 +12,9 @@
 
 #include "tests/cab/cab_writer.h"
 #include "tools/cabx/md5.h"
-#include "tools/cabx/safe_path.h"
 
 namespace cabtest {
 namespace {
-
-TEST(SafeRelativePath, KeepsEntriesInsideTheFolder) {
-    struct Case {
-        const char* name;
-        bool ok;
-        std::vector<std::string> components;
-    } cases[] = {
-        {"a.txt", true, {"a.txt"}},
-        {"cfg\\sub\\deep\\a.txt", true, {"cfg", "sub", "deep", "a.txt"}},
-        {"mixed/seps\\x", true, {"mixed", "seps", "x"}},
-        {"double\\\\sep", true, {"double", "sep"}},
-        {"..x\\y..", true, {"..x", "y.."}},
-        {"", false, {}},
-        {"\\root", false, {}},
-        {"/root", false, {}},
-        {"..\\up", false, {}},
-        {"a\\..\\..\\up", false, {}},
-        {"a/./b", false, {}},
-        {"C:evil", false, {}},
-        {"c:\\windows\\x", false, {}},
-        {"file:stream", false, {}},
-        {"dir\\", true, {"dir"}},
-        {"\\", false, {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> components;
-        EXPECT_EQ(SafeRelativePath(c.name, components), c.ok) << c.name;
-        if (c.ok) {
-            EXPECT_EQ(components, c.components) << c.name;
-        }
-    }
-}
 
 TEST(Md5, KnownDigests) {
     EXPECT_EQ(Md5Hex("", 0), "d41d8cd98f00b204e9800998ecf8427e");

@@ -53,7 +53,7 @@ TEST_P(DocumentErrors, ReportExactly) {
     EXPECT_EQ(LoadResult(GetParam().doc, GetParam().content), GetParam().result) << GetParam().what;
 }
 
-const ErrorCase kErrorCases[] = {
+const ErrorCase ErrorCases[] = {
     // Shared section rules
     {"indentation and comments between elements", Doc::Defines,
      "<?xml version=\"1.0\"?>\n<Defines>\n  <!-- c -->\n  <Define><Name>a</Name></Define>\n</Defines>\n", "ok"},
@@ -109,7 +109,7 @@ const ErrorCase kErrorCases[] = {
      "<InstallConfig><PostExec>run</PostExec></InstallConfig>", "Element Not Expected 'run' on Line 1 in File 'F'"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sections, DocumentErrors, ::testing::ValuesIn(kErrorCases));
+INSTANTIATE_TEST_SUITE_P(Sections, DocumentErrors, ::testing::ValuesIn(ErrorCases));
 
 TEST(Documents, MissingFileReportsOnlyThePath) {
     DefineTable defines;

@@ -57,7 +57,7 @@ TEST_P(MarkupReaderCases, ProducesEvents) {
     EXPECT_EQ(Render(GetParam().input), GetParam().events) << GetParam().what;
 }
 
-const Case kCases[] = {
+const Case MarkupCases[] = {
     // Text and whitespace
     {"text is trimmed and inner runs fold to one space", "<a>  one \t\n two\r\n  three  </a>", "S:a T:one two three E:a"},
     {"entities decode after folding", "<a>x&nbsp;&nbsp;y&cr;z</a>", "S:a T:x  y\nz E:a"},
@@ -108,7 +108,7 @@ const Case kCases[] = {
     {"line counts only line feeds", "<a>\r\r\n\n<b", "S:a !Unexpected End of File@3"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, MarkupReaderCases, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Rules, MarkupReaderCases, ::testing::ValuesIn(MarkupCases));
 
 TEST(MarkupReader, OpenOfMissingFileFailsWithoutLine) {
     MarkupReader reader;

@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "config/paths.h"
 #include "tests/common/test_files.h"
 
@@ -48,6 +51,39 @@ TEST(Paths, MakeDirectoriesCreatesEveryLevel) {
     MakeDirectories(base + "/a/b/c");           // existing folders are no error
     MakeDirectories(base + "/x//y");
     EXPECT_TRUE(IsDirectory(base + "/x/y"));
+}
+
+// The one rule for entry names, of the installer's extraction and of cabx.
+TEST(SplitRelativeName, KeepsEntriesInsideTheFolder) {
+    struct Case {
+        const char* name;
+        bool ok;
+        std::vector<std::string> components;
+    } cases[] = {
+        {"a.txt", true, {"a.txt"}},
+        {"cfg\\sub\\deep\\a.txt", true, {"cfg", "sub", "deep", "a.txt"}},
+        {"mixed/seps\\x", true, {"mixed", "seps", "x"}},
+        {"double\\\\sep", true, {"double", "sep"}},
+        {"..x\\y..", true, {"..x", "y.."}},
+        {"", false, {}},
+        {"\\root", false, {}},
+        {"/root", false, {}},
+        {"..\\up", false, {}},
+        {"a\\..\\..\\up", false, {}},
+        {"a/./b", false, {}},
+        {"C:evil", false, {}},
+        {"c:\\windows\\x", false, {}},
+        {"file:stream", false, {}},
+        {"dir\\", true, {"dir"}},
+        {"\\", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> components;
+        EXPECT_EQ(SplitRelativeName(c.name, components), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(components, c.components) << c.name;
+        }
+    }
 }
 
 }  // namespace

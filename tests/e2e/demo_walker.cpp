@@ -22,16 +22,16 @@ struct PageKind {
     int press;   // the button to press, 0 to wait for the page to close itself
 };
 
-const PageKind kPages[] = {
+const PageKind PageKinds[] = {
     {"prepare", 1015, 0}, {"welcome", 1020, 1018}, {"options", 1006, 1014}, {"license", 1001, 1014},
     {"install", 1011, 0}, {"launch", 1022, 6},     {"abort", 0, 2},
 };
 
 const PageKind* KindOf(HWND page) {
-    for (const PageKind& kind : kPages) {
+    for (const PageKind& kind : PageKinds) {
         if (kind.marker && GetDlgItem(page, kind.marker)) return &kind;
     }
-    return &kPages[6];  // a page with none of them: the AbortPage or a box
+    return &PageKinds[6];  // a page with none of them: the AbortPage or a box
 }
 
 bool SaveBmp(const ClientPicture& picture, const std::string& path) {
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         if (kind->press) {
             PostMessageA(page, WM_COMMAND, MAKEWPARAM(kind->press, BN_CLICKED), 0);
-        } else if (kind == &kPages[6]) {
+        } else if (kind == &PageKinds[6]) {
             AnswerBox(page, IDOK);  // a message box
         }
         previous = page;

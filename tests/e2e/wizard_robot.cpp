@@ -10,7 +10,7 @@
 namespace {
 
 // Every text the pages and boxes use, each distinct so that the robot can tell them apart.
-const std::map<std::string, std::string> kProps = {
+const std::map<std::string, std::string> DefaultProps = {
     {"WELCOME_DIALOG_TITLE", "Welcome to Zel"},
     {"WELCOME_DIALOG_LINE1", "Welcome"},
     {"WELCOME_DIALOG_LINE2", "This installs %InstallName%."},
@@ -69,7 +69,7 @@ std::string TestBinFolder() {
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-TestPackage::TestPackage() : props(kProps) {
+TestPackage::TestPackage() : props(DefaultProps) {
     definesXml =
         "<Defines>\n"
         "  <Define><Name>InstallName</Name><Value>Zel Test</Value></Define>\n"

@@ -44,10 +44,10 @@ struct FilesCase {
     uint32_t number;
 };
 
-const std::pair<std::string, std::string> kDdraw81{"ddraw.dll", "5.1.2600.0"};
-const std::pair<std::string, std::string> kD3d881{"d3d8.dll", "5.1.2600.881"};
+const std::pair<std::string, std::string> Ddraw81{"ddraw.dll", "5.1.2600.0"};
+const std::pair<std::string, std::string> D3d881{"d3d8.dll", "5.1.2600.881"};
 
-const FilesCase kFilesCases[] = {
+const FilesCase FilesCases[] = {
     {"no library", {}, "0.0", 0},
     {"ddraw just below 1.0", {{"ddraw.dll", "4.2.0.94"}}, "0.0", 0},
     {"ddraw 3.0", {{"ddraw.dll", "4.4.0.68"}}, "3.0", 0x00030000},
@@ -55,20 +55,20 @@ const FilesCase kFilesCases[] = {
     {"ddraw 8.0 on major 4", {{"ddraw.dll", "4.8.0.400"}}, "8.0", 0x00080000},
     {"ddraw major 5 just below 8.0", {{"ddraw.dll", "5.1.2258.399"}}, "7.0", 0x00070000},
     {"ddraw major 6 is no 8.0", {{"ddraw.dll", "6.0.0.0"}}, "7.0", 0x00070000},
-    {"d3d8 8.1", {kDdraw81, kD3d881}, "8.1", 0x00080100},
-    {"d3d8 8.1a on major 4", {kDdraw81, {"d3d8.dll", "4.8.1.901"}}, "8.1a", 0x00080101},
-    {"mpg2splt 8.1b", {kDdraw81, kD3d881, {"mpg2splt.ax", "6.3.1.885"}}, "8.1b", 0x00080102},
+    {"d3d8 8.1", {Ddraw81, D3d881}, "8.1", 0x00080100},
+    {"d3d8 8.1a on major 4", {Ddraw81, {"d3d8.dll", "4.8.1.901"}}, "8.1a", 0x00080101},
+    {"mpg2splt 8.1b", {Ddraw81, D3d881, {"mpg2splt.ax", "6.3.1.885"}}, "8.1b", 0x00080102},
     {"dpnet just below 8.2",
-     {kDdraw81, kD3d881, {"mpg2splt.ax", "6.3.1.885"}, {"dpnet.dll", "5.2.3677.133"}},
+     {Ddraw81, D3d881, {"mpg2splt.ax", "6.3.1.885"}, {"dpnet.dll", "5.2.3677.133"}},
      "8.1b",
      0x00080102},
-    {"d3d8 alone, the last passing check decides", {kD3d881}, "8.1", 0x00080100},
+    {"d3d8 alone, the last passing check decides", {D3d881}, "8.1", 0x00080100},
     {"d3d9 with any version", {{"ddraw.dll", "4.4.0.68"}, {"d3d9.dll", "1.0.0.0"}}, "9.0", 0x00090000},
     {"d3d9 without a version resource", {{"d3d9.dll", "none"}}, "0.0", 0},
 };
 
 TEST(DirectXVersionFromFiles, LastPassingCheckDecides) {
-    for (const FilesCase& c : kFilesCases) {
+    for (const FilesCase& c : FilesCases) {
         SCOPED_TRACE(c.label);
         std::string folder = SystemFolderWith(c.libraries);
         DirectXVersion version;

@@ -19,9 +19,9 @@
 #include "tests/common/test_files.h"
 #include "tests/win32/box_answerer.h"
 
-constexpr char kTestKey[] = "Software\\ZelTestInstall";
-constexpr char kTestInstallName[] = "ZelTestInstall Game";
-constexpr char kFatalTitle[] = "Setup Error";
+constexpr char TestKey[] = "Software\\ZelTestInstall";
+constexpr char TestInstallName[] = "ZelTestInstall Game";
+constexpr char FatalTitle[] = "Setup Error";
 
 // A value as the registry holds it.
 struct StoredValue {
@@ -64,17 +64,17 @@ protected:
         Config().Shortcuts.clear();
         Config().UninstallCmd.clear();
         Installer().Aborted = false;
-        Defines().Set("FATAL_POPUP_TITLE", kFatalTitle);
-        Defines().Set("InstallName", kTestInstallName);
+        Defines().Set("FATAL_POPUP_TITLE", FatalTitle);
+        Defines().Set("InstallName", TestInstallName);
         logPath_ = TestFilePath("install.log");
         ASSERT_TRUE(OpenInstallLog(logPath_));
     }
 
     void TearDown() override {
         CloseInstallLog();
-        SHDeleteKeyA(HKEY_CURRENT_USER, kTestKey);
-        SHDeleteKeyA(HKEY_LOCAL_MACHINE, kTestKey);
-        SHDeleteKeyA(HKEY_LOCAL_MACHINE, UninstallKeyPath(kTestInstallName).c_str());
+        SHDeleteKeyA(HKEY_CURRENT_USER, TestKey);
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, TestKey);
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, UninstallKeyPath(TestInstallName).c_str());
     }
 
     // Runs the step on this thread while the answerer presses OK on every box it shows.
@@ -89,7 +89,7 @@ protected:
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const SeenBox& box : boxes_) {
-            EXPECT_EQ(box.title, kFatalTitle);
+            EXPECT_EQ(box.title, FatalTitle);
             texts.push_back(box.text);
         }
         return texts;

@@ -11,10 +11,10 @@ namespace {
 
 using RegistryTest = InstallStepTest;
 
-const std::string kHklmTestKey = std::string("HKLM\\") + kTestKey;
-const std::string kHkcuTestKey = std::string("HKCU\\") + kTestKey;
-const std::string kUninstallPath = UninstallKeyPath(kTestInstallName);
-const char kBinaryError[] = "Binary formatting error in registry value";
+const std::string HklmTestKey = std::string("HKLM\\") + TestKey;
+const std::string HkcuTestKey = std::string("HKCU\\") + TestKey;
+const std::string UninstallPath = UninstallKeyPath(TestInstallName);
+const char BinaryError[] = "Binary formatting error in registry value";
 
 RegValue Value(const std::string& key, int32_t typeNum, const std::string& name, const std::string& value) {
     RegValue regValue;
@@ -34,7 +34,7 @@ struct ValueCase {
     int binaryErrors;          // boxes "Binary formatting error in registry value"
 };
 
-const ValueCase kValueCases[] = {
+const ValueCase ValueCases[] = {
     {"text", 0, "C:\\Games\\Zel", REG_SZ, std::string("C:\\Games\\Zel\0", 13), 0},
     {"text with a variable", 0, "%ZelTestFolder%bin", REG_SZ, std::string("D:\\Zel\\bin\0", 11), 0},
     {"empty text", 0, "", REG_SZ, std::string("\0", 1), 0},
@@ -54,25 +54,25 @@ const ValueCase kValueCases[] = {
 
 TEST_F(RegistryTest, WritesEachTypeAsTheRegistryReadsItBack) {
     Defines().Set("ZelTestFolder", "D:\\Zel\\");
-    for (const ValueCase& c : kValueCases) {
+    for (const ValueCase& c : ValueCases) {
         SCOPED_TRACE(c.label);
         Installer().Aborted = false;
-        Config().Registry = {Value(kHkcuTestKey + "\\Types", c.typeNum, "Value", c.text)};
-        EXPECT_TRUE(RunStep(WriteRegistry));
-        StoredValue stored = ReadStoredValue(HKEY_CURRENT_USER, std::string(kTestKey) + "\\Types", "Value");
+        Config().Registry = {Value(HkcuTestKey + "\\Types", c.typeNum, "Value", c.text)};
+        EXPECT_TRUE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
+        StoredValue stored = ReadStoredValue(HKEY_CURRENT_USER, std::string(TestKey) + "\\Types", "Value");
         ASSERT_TRUE(stored.found);
         EXPECT_EQ(stored.type, c.type);
         EXPECT_EQ(stored.data, c.data);
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>(c.binaryErrors, kBinaryError));
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>(c.binaryErrors, BinaryError));
         // A malformed pair raises Aborted through its box although the step goes on.
         EXPECT_EQ(Installer().Aborted, c.binaryErrors > 0);
     }
 }
 
 TEST_F(RegistryTest, EmptyNameWritesTheDefaultValueUnderHklm) {
-    Config().Registry = {Value(kHklmTestKey + "\\Sub", 0, "", "default")};
-    EXPECT_TRUE(RunStep(WriteRegistry));
-    StoredValue stored = ReadStoredValue(HKEY_LOCAL_MACHINE, std::string(kTestKey) + "\\Sub", "");
+    Config().Registry = {Value(HklmTestKey + "\\Sub", 0, "", "default")};
+    EXPECT_TRUE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
+    StoredValue stored = ReadStoredValue(HKEY_LOCAL_MACHINE, std::string(TestKey) + "\\Sub", "");
     EXPECT_TRUE(stored.found);
     EXPECT_EQ(stored.data, std::string("default\0", 8));
     EXPECT_TRUE(BoxTexts().empty());
@@ -89,22 +89,22 @@ TEST_F(RegistryTest, HklmValuesLandInTheViewOfTheInstallersProcessor) {
 #else
     const REGSAM own = KEY_WOW64_32KEY, other = KEY_WOW64_64KEY;
 #endif
-    Config().Registry = {Value(kHklmTestKey, 0, "View", "mine")};
-    EXPECT_TRUE(RunStep(WriteRegistry));
-    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, kTestKey, "View", own).data, std::string("mine\0", 5));
-    EXPECT_FALSE(ReadStoredValue(HKEY_LOCAL_MACHINE, kTestKey, "View", other).found);
-    EXPECT_TRUE(ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallPath, "UninstallString", own).found);
-    EXPECT_FALSE(ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallPath, "UninstallString", other).found);
+    Config().Registry = {Value(HklmTestKey, 0, "View", "mine")};
+    EXPECT_TRUE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, TestKey, "View", own).data, std::string("mine\0", 5));
+    EXPECT_FALSE(ReadStoredValue(HKEY_LOCAL_MACHINE, TestKey, "View", other).found);
+    EXPECT_TRUE(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "UninstallString", own).found);
+    EXPECT_FALSE(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "UninstallString", other).found);
 }
 
 TEST_F(RegistryTest, LogsEveryValueAndTheUninstallEntry) {
     Config().Registry = {
-        Value(kHkcuTestKey, 0, "Path & <Name>", "x"),
-        Value(kHklmTestKey + "\\Two  Spaces", 1, "Count", "3"),
+        Value(HkcuTestKey, 0, "Path & <Name>", "x"),
+        Value(HklmTestKey + "\\Two  Spaces", 1, "Count", "3"),
     };
     Config().UninstallCmd = "\"%ZelTestFolder%uninstall.exe\" /log";
     Defines().Set("ZelTestFolder", "D:\\Zel\\");
-    EXPECT_TRUE(RunStep(WriteRegistry));
+    EXPECT_TRUE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(Installer().Aborted);
     EXPECT_EQ(LogText(), LogLines({
@@ -121,14 +121,14 @@ TEST_F(RegistryTest, LogsEveryValueAndTheUninstallEntry) {
                              "\t<UninstallDelRegKey>HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
                              "ZelTestInstall Game</UninstallDelRegKey>",
                          }));
-    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, kTestKey, "Path & <Name>").data, std::string("x\0", 2));
-    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, std::string(kTestKey) + "\\Two  Spaces", "Count").data,
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey, "Path & <Name>").data, std::string("x\0", 2));
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, std::string(TestKey) + "\\Two  Spaces", "Count").data,
               std::string("\x03\0\0\0", 4));
 
-    StoredValue displayName = ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallPath, "DisplayName");
+    StoredValue displayName = ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "DisplayName");
     EXPECT_EQ(displayName.type, DWORD(REG_SZ));
     EXPECT_EQ(displayName.data, std::string("ZelTestInstall Game\0", 20));
-    StoredValue uninstall = ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallPath, "UninstallString");
+    StoredValue uninstall = ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "UninstallString");
     EXPECT_EQ(uninstall.type, DWORD(REG_SZ));
     EXPECT_EQ(uninstall.data, std::string("\"D:\\Zel\\uninstall.exe\" /log\0", 28));
 }
@@ -136,12 +136,12 @@ TEST_F(RegistryTest, LogsEveryValueAndTheUninstallEntry) {
 TEST_F(RegistryTest, EmptySectionStillWritesTheGroupAndTheUninstallEntry) {
     Defines().Set("ZelTestName", "Game");
     Defines().Set("InstallName", "ZelTestInstall %ZelTestName%");  // expanded when used
-    EXPECT_TRUE(RunStep(WriteRegistry));
+    EXPECT_TRUE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
     EXPECT_EQ(LogText(), LogLines({"\t<Registry>", "\t</Registry>",
-                                   "\t<UninstallDelRegKey>HKLM\\" + kUninstallPath + "</UninstallDelRegKey>"}));
-    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallPath, "DisplayName").data,
+                                   "\t<UninstallDelRegKey>HKLM\\" + UninstallPath + "</UninstallDelRegKey>"}));
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "DisplayName").data,
               std::string("ZelTestInstall Game\0", 20));
-    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallPath, "UninstallString").data, std::string("\0", 1));
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "UninstallString").data, std::string("\0", 1));
 }
 
 // Every failure that ends the step: its box, false, Aborted, and a log that stops after the
@@ -160,44 +160,44 @@ TEST_F(RegistryTest, FailuresEndTheStepWithTheirMessage) {
         {"long root name", Value("HKEY_LOCAL_MACHINE\\Software\\ZelTestInstall", 0, "A", "1"),
          "Invalid Key 'HKEY_LOCAL_MACHINE\\Software\\ZelTestInstall'"},
         {"root without separator", Value("HKCU", 0, "A", "1"), "Invalid Key 'HKCU'"},
-        {"type 3", Value(kHkcuTestKey, 3, "Level", "1"), "Invalid Key Type on 'Level'"},
-        {"type -1", Value(kHkcuTestKey, -1, "Level", "1"), "Invalid Key Type on 'Level'"},
-        {"key that cannot be created", Value(kHkcuTestKey + "\\" + tooLong, 0, "A", "1"),
-         "Failed to Create Key '" + kHkcuTestKey + "\\" + tooLong + "'"},
+        {"type 3", Value(HkcuTestKey, 3, "Level", "1"), "Invalid Key Type on 'Level'"},
+        {"type -1", Value(HkcuTestKey, -1, "Level", "1"), "Invalid Key Type on 'Level'"},
+        {"key that cannot be created", Value(HkcuTestKey + "\\" + tooLong, 0, "A", "1"),
+         "Failed to Create Key '" + HkcuTestKey + "\\" + tooLong + "'"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.label);
-        SHDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallPath.c_str());
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, UninstallPath.c_str());
         Installer().Aborted = false;
         ASSERT_TRUE(OpenInstallLog(logPath_));
         Config().Registry = {c.value};
-        EXPECT_FALSE(RunStep(WriteRegistry));
+        EXPECT_FALSE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(Installer().Aborted);
         EXPECT_EQ(LogText(), LogLines({"\t<Registry>", "\t\t<RegValue>", "\t\t\t<Key>" + c.value.Key + "</Key>",
                                        "\t\t\t<Name>" + c.value.Name + "</Name>", "\t\t</RegValue>"}));
-        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallPath));
-        EXPECT_FALSE(ReadStoredValue(HKEY_CURRENT_USER, kTestKey, c.value.Name).found);
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UninstallPath));
+        EXPECT_FALSE(ReadStoredValue(HKEY_CURRENT_USER, TestKey, c.value.Name).found);
     }
 }
 
 TEST_F(RegistryTest, InvalidTypeLeavesTheKeyWithoutTheValue) {
-    Config().Registry = {Value(kHkcuTestKey + "\\Created", 7, "Level", "1")};
-    EXPECT_FALSE(RunStep(WriteRegistry));
-    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, std::string(kTestKey) + "\\Created"));
-    EXPECT_FALSE(ReadStoredValue(HKEY_CURRENT_USER, std::string(kTestKey) + "\\Created", "Level").found);
+    Config().Registry = {Value(HkcuTestKey + "\\Created", 7, "Level", "1")};
+    EXPECT_FALSE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, std::string(TestKey) + "\\Created"));
+    EXPECT_FALSE(ReadStoredValue(HKEY_CURRENT_USER, std::string(TestKey) + "\\Created", "Level").found);
 }
 
 TEST_F(RegistryTest, FailingSecondValueKeepsTheFirstAndStopsBeforeTheThird) {
     Config().Registry = {
-        Value(kHkcuTestKey, 0, "First", "one"),
+        Value(HkcuTestKey, 0, "First", "one"),
         Value("HKXX\\Software\\ZelTestInstall", 0, "Second", "two"),
-        Value(kHkcuTestKey, 0, "Third", "three"),
+        Value(HkcuTestKey, 0, "Third", "three"),
     };
-    EXPECT_FALSE(RunStep(WriteRegistry));
+    EXPECT_FALSE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid Key 'HKXX\\Software\\ZelTestInstall'"});
-    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, kTestKey, "First").data, std::string("one\0", 4));
-    EXPECT_FALSE(ReadStoredValue(HKEY_CURRENT_USER, kTestKey, "Third").found);
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey, "First").data, std::string("one\0", 4));
+    EXPECT_FALSE(ReadStoredValue(HKEY_CURRENT_USER, TestKey, "Third").found);
     EXPECT_EQ(LogText(), LogLines({
                              "\t<Registry>",
                              "\t\t<RegValue>",
@@ -219,7 +219,7 @@ TEST_F(RegistryTest, DefaultInstallNameNamesTheUninstallEntry) {
     bool existed = KeyExists(HKEY_LOCAL_MACHINE, path);
     Defines().Set("InstallName", "This Program");
     Config().UninstallCmd = "C:\\uninstall.exe";
-    EXPECT_TRUE(RunStep(WriteRegistry));
+    EXPECT_TRUE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
     EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, path, "DisplayName").data, std::string("This Program\0", 13));
     EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, path, "UninstallString").data,
               std::string("C:\\uninstall.exe\0", 17));

@@ -7,9 +7,9 @@
 
 namespace {
 
-const char kUserShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-const char kMachineShellFolders[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-const char kUnchanged[] = "(unchanged)";
+const char UserShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char MachineShellFolders[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char Unchanged[] = "(unchanged)";
 
 struct FolderVariable {
     HKEY root;
@@ -17,7 +17,7 @@ struct FolderVariable {
     const char* valueName;
 };
 
-const FolderVariable kFolderVariables[] = {
+const FolderVariable FolderVariables[] = {
     {HKEY_CURRENT_USER, "Desktop", "Desktop"},
     {HKEY_CURRENT_USER, "Favorites", "Favorites"},
     {HKEY_CURRENT_USER, "ProgramGroup", "Programs"},
@@ -29,8 +29,8 @@ const FolderVariable kFolderVariables[] = {
 };
 
 void PresetVariables() {
-    Defines().Set("InstallName", kUnchanged);
-    for (const FolderVariable& folder : kFolderVariables) Defines().Set(folder.variable, kUnchanged);
+    Defines().Set("InstallName", Unchanged);
+    for (const FolderVariable& folder : FolderVariables) Defines().Set(folder.variable, Unchanged);
 }
 
 void SetTestValue(HKEY root, const std::string& path, const char* name, DWORD type, const std::string& data) {
@@ -46,12 +46,12 @@ using ShellFoldersTest = InstallStepTest;
 
 TEST_F(ShellFoldersTest, CopiesThePrefixShellFolders) {
     PresetVariables();
-    LoadShellFolders();
+    LoadShellFolders(Defines());
     EXPECT_EQ(Defines().Lookup("InstallName"), "This Program");
-    for (const FolderVariable& folder : kFolderVariables) {
+    for (const FolderVariable& folder : FolderVariables) {
         SCOPED_TRACE(folder.variable);
         StoredValue stored = ReadStoredValue(
-            folder.root, folder.root == HKEY_CURRENT_USER ? kUserShellFolders : kMachineShellFolders, folder.valueName);
+            folder.root, folder.root == HKEY_CURRENT_USER ? UserShellFolders : MachineShellFolders, folder.valueName);
         ASSERT_TRUE(stored.found);
         std::string expected = stored.data.substr(0, stored.data.find('\0'));
         std::printf("%s = %s\n", folder.variable, expected.c_str());
@@ -63,8 +63,8 @@ TEST_F(ShellFoldersTest, CopiesThePrefixShellFolders) {
 // type is not looked at and the text ends at its first zero byte; a missing value or key leaves
 // its variables as they were.
 TEST_F(ShellFoldersTest, TakesValuesUpTo255BytesAndLeavesTheRestUnset) {
-    const std::string userKey = std::string(kTestKey) + "\\User";
-    const std::string machineKey = std::string(kTestKey) + "\\Machine";
+    const std::string userKey = std::string(TestKey) + "\\User";
+    const std::string machineKey = std::string(TestKey) + "\\Machine";
     const std::string fits = "C:\\" + std::string(252, 'f');
     const std::string tooLong = "C:\\" + std::string(253, 't');
     SetTestValue(HKEY_CURRENT_USER, userKey, "Desktop", REG_SZ, fits + '\0');
@@ -74,20 +74,20 @@ TEST_F(ShellFoldersTest, TakesValuesUpTo255BytesAndLeavesTheRestUnset) {
     SetTestValue(HKEY_LOCAL_MACHINE, machineKey, "Common Desktop", REG_SZ, std::string("D:\\Public\0", 10));
 
     PresetVariables();
-    LoadShellFoldersFrom(userKey, machineKey);
+    LoadShellFoldersFrom(Defines(), userKey, machineKey);
     EXPECT_EQ(Defines().Lookup("InstallName"), "This Program");
     EXPECT_EQ(Defines().Lookup("Desktop"), fits);
-    EXPECT_EQ(Defines().Lookup("Favorites"), kUnchanged);
+    EXPECT_EQ(Defines().Lookup("Favorites"), Unchanged);
     EXPECT_EQ(Defines().Lookup("ProgramGroup"), "%Games%\\Menu");
     EXPECT_EQ(Defines().Lookup("SendTo"), "ab");
-    EXPECT_EQ(Defines().Lookup("StartMenu"), kUnchanged);
+    EXPECT_EQ(Defines().Lookup("StartMenu"), Unchanged);
     EXPECT_EQ(Defines().Lookup("CommonDesktop"), "D:\\Public");
-    EXPECT_EQ(Defines().Lookup("CommonFavorites"), kUnchanged);
+    EXPECT_EQ(Defines().Lookup("CommonFavorites"), Unchanged);
 
     PresetVariables();
-    LoadShellFoldersFrom(userKey + "\\Missing", machineKey + "\\Missing");
+    LoadShellFoldersFrom(Defines(), userKey + "\\Missing", machineKey + "\\Missing");
     EXPECT_EQ(Defines().Lookup("InstallName"), "This Program");
-    for (const FolderVariable& folder : kFolderVariables) EXPECT_EQ(Defines().Lookup(folder.variable), kUnchanged);
+    for (const FolderVariable& folder : FolderVariables) EXPECT_EQ(Defines().Lookup(folder.variable), Unchanged);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(ShortcutsTest, ShellLinkCarriesPathDescriptionArgumentsAndWorkingFolder) 
     // Args with quotes around a path, as install.xml's &quot; gives them.
     Config().Shortcuts = {MakeShortcut("%ZelTestMenu%\\Game\\Play Game", "C:\\Games\\Game\\game.exe",
                                        "-config \"C:\\Games\\Game\\my settings.ini\"")};
-    EXPECT_TRUE(RunStep(CreateShortcuts));
+    EXPECT_TRUE(RunStep([] { return CreateShortcuts(Config(), Defines()); }));
     EXPECT_TRUE(BoxTexts().empty());
     LinkFields link = ReadLink(menu + "\\Game\\Play Game.lnk");
     ASSERT_TRUE(link.loaded);
@@ -72,7 +72,7 @@ TEST_F(ShortcutsTest, ShellLinkCarriesPathDescriptionArgumentsAndWorkingFolder) 
 TEST_F(ShortcutsTest, HttpTargetMakesAnInternetShortcut) {
     std::string dest = TestFilePath("folder\\Home Page");
     Config().Shortcuts = {MakeShortcut(dest, "http://example.com/game?a=1&b=2", "ignored")};
-    EXPECT_TRUE(RunStep(CreateShortcuts));
+    EXPECT_TRUE(RunStep([] { return CreateShortcuts(Config(), Defines()); }));
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(FileExists(dest + ".lnk"));
     std::string contents = ReadTestFile(dest + ".url");
@@ -91,7 +91,7 @@ TEST_F(ShortcutsTest, OtherAddressesMakeShellLinks) {
         std::string dest = TestFilePath("link " + std::to_string(&target - targets));
         ASSERT_TRUE(OpenInstallLog(logPath_));
         Config().Shortcuts = {MakeShortcut(dest, target)};
-        EXPECT_TRUE(RunStep(CreateShortcuts));
+        EXPECT_TRUE(RunStep([] { return CreateShortcuts(Config(), Defines()); }));
         EXPECT_TRUE(BoxTexts().empty());
         EXPECT_FALSE(FileExists(dest + ".url"));
         LinkFields link = ReadLink(dest + ".lnk");
@@ -112,7 +112,7 @@ TEST_F(ShortcutsTest, SecondOfThreeFailingStopsTheStepAndNamesItsTarget) {
         MakeShortcut(second, "http://example.com/second"),
         MakeShortcut(third, "C:\\Games\\third.exe"),
     };
-    EXPECT_FALSE(RunStep(CreateShortcuts));
+    EXPECT_FALSE(RunStep([] { return CreateShortcuts(Config(), Defines()); }));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Failed to Create Link to 'http://example.com/second'"});
     EXPECT_TRUE(Installer().Aborted);
     EXPECT_TRUE(FileExists(first + ".lnk"));
@@ -125,7 +125,7 @@ TEST_F(ShortcutsTest, CreatesTheWholeFolderChainFirst) {
     std::string root = TestFilePath("chain");
     std::string dest = root + "\\Start Menu\\Programs\\New Group\\Game";
     Config().Shortcuts = {MakeShortcut(dest, "C:\\Games\\game.exe"), MakeShortcut(root + "/slashes/Site", "http://x.test/")};
-    EXPECT_TRUE(RunStep(CreateShortcuts));
+    EXPECT_TRUE(RunStep([] { return CreateShortcuts(Config(), Defines()); }));
     EXPECT_TRUE(FileExists(dest + ".lnk"));
     EXPECT_TRUE(FileExists(root + "/slashes/Site.url"));
 }

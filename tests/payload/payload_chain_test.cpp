@@ -47,7 +47,7 @@ ChainRun RunChain(const std::string& fileBytes) {
     return run;
 }
 
-const std::string kImage = "MZ fake program image";
+const std::string Image = "MZ fake program image";
 
 std::string Pattern(size_t n) {
     std::string s(n, '\0');
@@ -65,7 +65,7 @@ TEST(PayloadChain, ShortFilesHaveAnEmptyChain) {
 }
 
 TEST(PayloadChain, StubOnlySucceedsWithoutCabinet) {
-    ChainRun run = RunChain(ChainBuilder().Stub(kImage).Bytes());
+    ChainRun run = RunChain(ChainBuilder().Stub(Image).Bytes());
     EXPECT_TRUE(run.ok);
     EXPECT_FALSE(run.result.cabinetWritten);
 }
@@ -73,7 +73,7 @@ TEST(PayloadChain, StubOnlySucceedsWithoutCabinet) {
 TEST(PayloadChain, CabinetIsCopiedWhole) {
     for (size_t size : {size_t(0), size_t(1), size_t(4096), size_t(4096 * 3), size_t(4096 * 3 + 1)}) {
         std::string cab = Pattern(size);
-        ChainRun run = RunChain(ChainBuilder().Stub(kImage).Record(CabinetRecord, cab).Bytes());
+        ChainRun run = RunChain(ChainBuilder().Stub(Image).Record(CabinetRecord, cab).Bytes());
         EXPECT_TRUE(run.ok) << size;
         EXPECT_TRUE(run.result.cabinetWritten) << size;
         EXPECT_EQ(run.cabinet, cab) << size;
@@ -82,7 +82,7 @@ TEST(PayloadChain, CabinetIsCopiedWhole) {
 
 TEST(PayloadChain, DefinesInFileOrderCutAtNul) {
     ChainRun run = RunChain(ChainBuilder()
-                           .Stub(kImage)
+                           .Stub(Image)
                            .Record(DefinesRecord, "first")
                            .Record(CabinetRecord, "CAB")
                            .Record(DefinesRecord, std::string("second\0hidden", 13))
@@ -93,7 +93,7 @@ TEST(PayloadChain, DefinesInFileOrderCutAtNul) {
 }
 
 TEST(PayloadChain, TheCabinetNearestTheStartRemains) {
-    ChainRun run = RunChain(ChainBuilder().Stub(kImage).Record(CabinetRecord, "one").Record(CabinetRecord, "two").Bytes());
+    ChainRun run = RunChain(ChainBuilder().Stub(Image).Record(CabinetRecord, "one").Record(CabinetRecord, "two").Bytes());
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(run.cabinet, "one");
 }
@@ -121,7 +121,7 @@ TEST(PayloadChain, NoRoomForTheLengthField) {
 
 TEST(PayloadChain, UnknownTypeFailsAfterTheCabinetWasWritten) {
     ChainRun run = RunChain(ChainBuilder()
-                           .Stub(kImage)
+                           .Stub(Image)
                            .Record(DefinesRecord, "kept")
                            .Record(CabinetRecord, "CABDATA")
                            .Record(3, "what")
@@ -143,7 +143,7 @@ TEST(PayloadChain, UnknownTypeFailsAfterTheCabinetWasWritten) {
 }
 
 TEST(PayloadChain, CabinetThatCannotBeCreated) {
-    std::string bytes = ChainBuilder().Stub(kImage).Record(CabinetRecord, "CAB").Bytes();
+    std::string bytes = ChainBuilder().Stub(Image).Record(CabinetRecord, "CAB").Bytes();
     std::string exe = WriteTestFile("blocked.exe", bytes);
     std::FILE* f = std::fopen(exe.c_str(), "rb");
     PayloadChainResult result;
@@ -155,7 +155,7 @@ TEST(PayloadChain, CabinetThatCannotBeCreated) {
 }
 
 TEST(PayloadChain, WalkVisitsRecordsFromTheEnd) {
-    std::string bytes = ChainBuilder().Stub(kImage).Record(CabinetRecord, "CAB").Record(DefinesRecord, "D").Bytes();
+    std::string bytes = ChainBuilder().Stub(Image).Record(CabinetRecord, "CAB").Record(DefinesRecord, "D").Bytes();
     std::string path = WriteTestFile("walk.exe", bytes);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     std::vector<PayloadRecord> seen;
@@ -164,7 +164,7 @@ TEST(PayloadChain, WalkVisitsRecordsFromTheEnd) {
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].type, uint32_t(DefinesRecord));
     EXPECT_EQ(seen[1].type, uint32_t(CabinetRecord));
-    EXPECT_EQ(seen[1].offset, int64_t(kImage.size() + 8));
+    EXPECT_EQ(seen[1].offset, int64_t(Image.size() + 8));
     EXPECT_EQ(seen[1].length, 3);
     EXPECT_EQ(seen[2].type, uint32_t(StubRecord));
     EXPECT_EQ(seen[2].offset, 0);

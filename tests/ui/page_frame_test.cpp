@@ -45,10 +45,8 @@ HBITMAP SolidBitmap(int width, int height, uint32_t colour) {
 class PageFrame : public PageTest {
 protected:
     void TearDown() override {
-        PageResources& pages = Pages();
-        if (pages.LogoBitmap) DeleteObject(pages.LogoBitmap);
-        if (pages.ProductBitmap) DeleteObject(pages.ProductBitmap);
-        pages.LogoBitmap = pages.ProductBitmap = nullptr;
+        Pages().LogoBitmap.reset();
+        Pages().ProductBitmap.reset();
         PageTest::TearDown();
     }
 

@@ -19,8 +19,8 @@ namespace {
 
 using cabtest::Bytes;
 
-const char kRegistryKey[] = "Software\\ZelWorkerTest";
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zel & Worker";
+const char WorkerTestKey[] = "Software\\ZelWorkerTest";
+const char WorkerUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zel & Worker";
 
 Bytes AsBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -65,8 +65,8 @@ protected:
 
     void TearDown() override {
         CloseInstallLog();
-        SHDeleteKeyA(HKEY_CURRENT_USER, kRegistryKey);
-        SHDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+        SHDeleteKeyA(HKEY_CURRENT_USER, WorkerTestKey);
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, WorkerUninstallKey);
         if (!HasFailure()) RemoveTree(root_);
     }
 
@@ -85,7 +85,7 @@ protected:
     std::string root_;
 };
 
-const char kFullConfig[] =
+const char FullConfig[] =
     "<InstallConfig>\n"
     "  <InstallLog>%Root%\\log\\install.log</InstallLog>\n"
     "  <UninstallCmd>\"%InstallPath%uninst.exe\" /log</UninstallCmd>\n"
@@ -104,7 +104,7 @@ const char kFullConfig[] =
     "</InstallConfig>\n";
 
 TEST_F(InstallWorker, FullRunWritesEverythingAndItsLog) {
-    LoadConfig(kFullConfig);
+    LoadConfig(FullConfig);
     BoxAnswerer answerer;
     RunInstallWorker();
     EXPECT_TRUE(WorkerDone());
@@ -117,9 +117,9 @@ TEST_F(InstallWorker, FullRunWritesEverythingAndItsLog) {
     EXPECT_EQ(ReadTestFile(game + "game.exe"), "MZ game");
     EXPECT_EQ(ReadTestFile(game + "data\\level1.dat"), "level");
     EXPECT_FALSE(Exists(game + "props.xml"));
-    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, kRegistryKey, "Path"), game);
-    EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"), "Zel & Worker");
-    EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"), "\"" + game + "uninst.exe\" /log");
+    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, WorkerTestKey, "Path"), game);
+    EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, WorkerUninstallKey, "DisplayName"), "Zel & Worker");
+    EXPECT_EQ(ReadRegistryText(HKEY_LOCAL_MACHINE, WorkerUninstallKey, "UninstallString"), "\"" + game + "uninst.exe\" /log");
     EXPECT_TRUE(Exists(menu + "Play.lnk"));
     EXPECT_TRUE(Exists(menu + "Web Site.url"));
     EXPECT_EQ(ReadTestFile(root_ + "\\log\\install_props.xml"), ReadTestFile(Installer().Workspace + "\\props.xml"));

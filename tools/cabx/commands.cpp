@@ -7,11 +7,12 @@
 
 #include "cab/cabinet.h"
 #include "cab/cabinet_set.h"
+#include "cab/dos_time.h"
+#include "config/paths.h"
 #include "tools/cabx/cabinet_locator.h"
 #include "tools/cabx/entry_file.h"
 #include "tools/cabx/file_client.h"
 #include "tools/cabx/hash_pipeline.h"
-#include "tools/cabx/safe_path.h"
 
 namespace {
 
@@ -35,14 +36,11 @@ void Refuse(Run& run, const char* name, const std::string& sentence) {
 }
 
 void PrintListLine(const cab::Notification& n) {
-    const unsigned day = n.date & 31, month = (n.date >> 5) & 15, year = 1980 + (n.date >> 9);
-    const unsigned second = (n.time & 31) * 2, minute = (n.time >> 5) & 63, hour = n.time >> 11;
     const char attributes[6] = {n.attribs & 0x01 ? 'r' : '-', n.attribs & 0x02 ? 'h' : '-',
                                 n.attribs & 0x04 ? 's' : '-', n.attribs & 0x20 ? 'a' : '-',
                                 n.attribs & 0x40 ? 'x' : '-', '\0'};
-    std::printf("%10lu  %04u-%02u-%02u %02u:%02u:%02u  %s  %s\n",
-                static_cast<unsigned long>(static_cast<uint32_t>(n.size)), year, month, day, hour,
-                minute, second, attributes, n.str1);
+    std::printf("%10lu  %s  %s  %s\n", static_cast<unsigned long>(static_cast<uint32_t>(n.size)),
+                cab::FormatDosDateTime(n.date, n.time).c_str(), attributes, n.str1);
 }
 
 // CopyFile for extract: the entry's path below the folder, its folders, its file.
@@ -50,14 +48,14 @@ int OpenEntryFile(Run& run, const std::string& name) {
     const std::string& prefix = run.options->prefix;
     if (name.compare(0, prefix.size(), prefix) != 0) return 0;
     std::vector<std::string> components;
-    if (!SafeRelativePath(name.substr(prefix.size()), components)) {
+    if (!SplitRelativeName(name.substr(prefix.size()), components)) {
         Refuse(run, "UnsafeEntryName", "The entry '" + name + "' would be written outside the folder.");
         return -1;
     }
     std::string path = run.options->directory;
     if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
     for (size_t i = 0; i < components.size(); ++i) path += (i ? "/" : "") + components[i];
-    CreateParentFolders(path);
+    MakeDirectories(DirectoryPart(path));
     const int handle = OpenOutputFile(path);
     if (handle == -1) {
         Refuse(run, "TargetFileError", "The file '" + path + "' could not be created.");
@@ -84,7 +82,7 @@ int Notify(int kind, cab::Notification* n) {
         return 0;
     case cab::CloseFileInfo: {
         run.entry.clear();
-        const bool closed = CloseHandle(n->handle) == 0;
+        const bool closed = CloseFile(n->handle) == 0;
         if (run.options->command == CabxOptions::Test) {
             EndHashedEntry(run.hashing, n->str1);
         } else if (closed) {

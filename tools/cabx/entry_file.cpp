@@ -7,44 +7,31 @@
 #include <sys/types.h>
 
 #ifdef _WIN32
-#include <direct.h>
 #include <sys/utime.h>
 #include <windows.h>
 #else
 #include <utime.h>
 #endif
 
+#include "cab/dos_time.h"
+
 namespace {
 
-void MakeFolder(const std::string& path) {
-#ifdef _WIN32
-    _mkdir(path.c_str());
-#else
-    mkdir(path.c_str(), 0777);
-#endif
-}
-
-// DOS date: bits 0-4 day, 5-8 month, 9-15 years since 1980; time: bits 0-4 seconds / 2,
-// 5-10 minutes, 11-15 hours.
+// The entry's local time as the C library counts it.
 std::time_t DosToTime(uint16_t date, uint16_t time) {
+    const cab::DosMoment m = cab::DecodeDosDateTime(date, time);
     std::tm t = {};
-    t.tm_mday = date & 31;
-    t.tm_mon = ((date >> 5) & 15) - 1;
-    t.tm_year = 80 + (date >> 9);
-    t.tm_sec = (time & 31) * 2;
-    t.tm_min = (time >> 5) & 63;
-    t.tm_hour = time >> 11;
+    t.tm_mday = int(m.day);
+    t.tm_mon = int(m.month) - 1;
+    t.tm_year = int(m.year) - 1900;
+    t.tm_sec = int(m.second);
+    t.tm_min = int(m.minute);
+    t.tm_hour = int(m.hour);
     t.tm_isdst = -1;
     return std::mktime(&t);
 }
 
 }  // namespace
-
-void CreateParentFolders(const std::string& path) {
-    for (size_t i = 1; i < path.size(); ++i) {
-        if (path[i] == '/' || path[i] == '\\') MakeFolder(path.substr(0, i));
-    }
-}
 
 void SetEntryTimeAndAttributes(const std::string& path, uint16_t date, uint16_t time, uint16_t attribs) {
     const std::time_t when = DosToTime(date, time);

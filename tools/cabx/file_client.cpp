@@ -139,7 +139,7 @@ int OpenOutputSink(OutputSink sink, void* context) {
     return AddHandle(h);
 }
 
-int CloseHandle(int handle) {
+int CloseFile(int handle) {
     OpenHandle* h = Find(handle);
     if (h == nullptr) return -1;
     const int result = h->file != nullptr ? std::fclose(h->file) : 0;
@@ -148,5 +148,5 @@ int CloseHandle(int handle) {
 }
 
 cab::Decoder* CreateFileDecoder(cab::ErrorRecord* error) {
-    return cab::Create(Alloc, Free, Open, Read, Write, CloseHandle, Seek, 1, error);
+    return cab::Create(Alloc, Free, Open, Read, Write, CloseFile, Seek, 1, error);
 }

@@ -19,6 +19,6 @@ int OpenOutputFile(const std::string& path);
 using OutputSink = void (*)(void* context, const void* data, uint32_t size);
 int OpenOutputSink(OutputSink sink, void* context);
 // Closes a cabinet or output handle; 0 on success.
-int CloseHandle(int handle);
+int CloseFile(int handle);
 
 cab::Decoder* CreateFileDecoder(cab::ErrorRecord* error);

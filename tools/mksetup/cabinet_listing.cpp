@@ -99,13 +99,6 @@ bool ListCabinet(std::FILE* file, int64_t offset, CabinetListing& listing, std::
     return true;
 }
 
-std::string FormatDosDateTime(uint16_t date, uint16_t time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980u + (date >> 9), (date >> 5) & 15u,
-                  date & 31u, time >> 11, (time >> 5) & 63u, (time & 31u) * 2);
-    return text;
-}
-
 std::string FormatAttributes(uint16_t attribs) {
     std::string text = "----";
     if (attribs & 0x20) text[0] = 'A';

@@ -34,8 +34,7 @@ struct CabinetListing {
 // cabinet of version 1.3 or its lists are cut short.
 bool ListCabinet(std::FILE* file, int64_t offset, CabinetListing& listing, std::string& error);
 
-// "2024-05-01 12:34:56" from a DOS date and time; "ARHS" style flags from DOS attributes.
-std::string FormatDosDateTime(uint16_t date, uint16_t time);
+// "ARHS" style flags from DOS attributes.
 std::string FormatAttributes(uint16_t attribs);
 // "stored", "MSZIP", "Quantum (window 2^n)", "LZX (window 2^n)".
 std::string CompressionName(uint16_t typeCompress);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cab/dos_time.h"
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
 #include "tools/mksetup/cabinet_listing.h"
@@ -34,7 +35,7 @@ void PrintCabinet(std::FILE* file, const PayloadRecord& record, std::FILE* out) 
     }
     for (const ListedEntry& entry : listing.entries) {
         std::fprintf(out, "    %12u  %s  %s  %s\n", unsigned(entry.size),
-                     FormatDosDateTime(entry.date, entry.time).c_str(), FormatAttributes(entry.attribs).c_str(),
+                     cab::FormatDosDateTime(entry.date, entry.time).c_str(), FormatAttributes(entry.attribs).c_str(),
                      entry.name.c_str());
     }
 }
