@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/file_position.h"
+#include "payload/pe_image.h"
 
 namespace {
 
@@ -17,6 +18,15 @@ bool FileLength(std::FILE* file, int64_t& length) {
 
 }  // namespace
 
+bool PayloadChainEnd(std::FILE* file, int64_t& end) {
+    if (!FileLength(file, end)) return false;
+    PeCertificateTable table;
+    if (!ReadPeCertificateTable(file, table) || table.size == 0) return true;  // not signed
+    if (table.offset > end || table.size > end - table.offset || table.offset + table.size != end) return false;
+    end = table.offset;
+    return true;
+}
+
 std::array<uint8_t, PayloadTrailerSize> PayloadTrailer(uint32_t length, PayloadRecordType type) {
     std::array<uint8_t, PayloadTrailerSize> trailer{};
     for (int i = 0; i < 4; ++i) {
@@ -27,9 +37,9 @@ std::array<uint8_t, PayloadTrailerSize> PayloadTrailer(uint32_t length, PayloadR
 }
 
 bool WalkPayloadChain(std::FILE* file, const std::function<bool(const PayloadRecord&)>& visit) {
-    int64_t fileLength = 0;
-    if (!FileLength(file, fileLength)) return false;
-    int64_t p = fileLength - 4;  // position of the last type field
+    int64_t chainEnd = 0;
+    if (!PayloadChainEnd(file, chainEnd)) return false;
+    int64_t p = chainEnd - 4;  // position of the last type field
     while (p > 0) {
         if (p < 4) return false;  // no room for a length field
         uint32_t type = 0, rawLength = 0;

@@ -13,6 +13,12 @@
 //
 //     [program image][image length][2] [cabinet][cabinet length][1] [defines][length][0] ...
 //
+// A signed installer carries its signature after the chain: the certificate table that signing
+// appends, named by the image's PE headers (pe_image.h). The chain then ends where that table
+// begins. Signing first pads the file to a multiple of 8 bytes, which would come between the
+// chain and the table, so the packer pads the last record instead (zero bytes after its data:
+// a cabinet says its own size, a defines text ends at its first NUL byte).
+//
 // The producer (mksetup) writes this layout; the installer, mksetup inspect and cabx read it.
 // Both sides use the constants here.
 #pragma once
@@ -22,6 +28,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+
+// Zero bytes the packer adds to the last record so that the file's length is a multiple of 8.
+constexpr int64_t PayloadAlignment = 8;
 
 enum PayloadRecordType : uint32_t {
     DefinesRecord = 0,  // a defines document as text, up to its first NUL byte
@@ -44,11 +53,17 @@ struct PayloadRecord {
     int64_t length = 0;   // bytes of data
 };
 
-// Walks the chain from the end of the file towards its start, calling visit for every well-formed
-// record, nearest the end first. visit returns false to stop the walk (the walk then fails).
-// Fails on a length that is negative or reaches before the start of the file, on a type field
-// with no room for a length before it, on an unknown type and on a read error. Records visited
-// before the failure stay visited. A file of 4 bytes or fewer has an empty chain.
+// Where the chain ends: the end of the file, or where the certificate table begins when the
+// image has one that ends at the end of the file. False for a table that reaches outside the
+// file or ends before its end (nothing outside the file is read).
+bool PayloadChainEnd(std::FILE* file, int64_t& end);
+
+// Walks the chain from its end (PayloadChainEnd) towards the start of the file, calling visit for
+// every well-formed record, nearest the end first. visit returns false to stop the walk (the walk
+// then fails). Fails where PayloadChainEnd does, on a length that is negative or reaches before
+// the start of the file, on a type field with no room for a length before it, on an unknown type
+// and on a read error. Records visited before the failure stay visited. A chain of 4 bytes or
+// fewer is empty.
 bool WalkPayloadChain(std::FILE* file, const std::function<bool(const PayloadRecord&)>& visit);
 
 // Copies length bytes at offset of `from` to `to` in pieces of 4096 bytes.

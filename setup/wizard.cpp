@@ -97,7 +97,8 @@ int InstallStep(InstallerState& installer) {
     DefineTable& defines = Defines();
     defines.Set("AppFolder", StripTrailingSeparator(defines.Lookup("ProgramGroup") + "\\" + defines.Lookup("InstallGroup")));
     installer.ExtractPrefix = "files\\";
-    std::string destination = defines.Lookup("InstallPath");
+    // Expanded like every other use of the value: InstallPath may name other variables.
+    std::string destination = defines.Expand(defines.Lookup("InstallPath"));
     if (!destination.empty() && !IsPathSeparator(destination.back())) destination += '\\';
     installer.ExtractDestination = destination;
     Extraction().ExtractedFiles.clear();
@@ -136,7 +137,7 @@ int RunStep(InstallerState& installer) {
 // Checks the install drive whenever the loop moves to License; a failing check sends the user
 // back to Options.
 void DiskSpaceGate(InstallerState& installer) {
-    std::string root = RootPart(Defines().Lookup("InstallPath")) + "\\";
+    std::string root = RootPart(Defines().Expand(Defines().Lookup("InstallPath"))) + "\\";
     uint64_t free = DiskFree(root);
     const char* text = nullptr;
     const char* title = nullptr;

@@ -49,6 +49,46 @@ TEST_F(Wizard, ChangeSettingsBackThenATypedFolder) {
     EXPECT_FALSE(FileExists(folder_ + "\\Typed\\started.txt"));  // not launched
 }
 
+// An install folder that names another variable is installed into as the pages show it, on the
+// way past Options and through it.
+TEST_F(Wizard, InstallPathNamingAnotherVariableIsExpanded) {
+    for (bool throughOptions : {false, true}) {
+        SCOPED_TRACE(throughOptions ? "through Options" : "Next from Welcome");
+        TestPackage package;
+        package.definesXml =
+            "<Defines>\n"
+            "  <Define><Name>InstallName</Name><Value>Zel Test</Value></Define>\n"
+            "  <Define><Name>InstallPath</Name><Value>%Root%\\Games\\%GameDir%\\</Value></Define>\n"
+            "  <Define><Name>GameDir</Name><Value>Star Pilot</Value></Define>\n"
+            "  <Define><Name>InstallGroup</Name><Value>Zel Group</Value></Define>\n"
+            "</Defines>\n";
+        const std::string expanded = folder_ + "\\Games\\Star Pilot\\";
+        InstallerRun& run = Build(package);
+        ASSERT_TRUE(run.Start());
+        HWND welcome = run.Wait(c::Welcome);
+        ASSERT_TRUE(welcome != nullptr);
+        EXPECT_EQ(run.Text(welcome, WelcomeFolderLine), expanded);
+        if (throughOptions) {
+            ASSERT_TRUE(run.Press(c::Welcome, "Change Settings"));
+            HWND options = run.Wait(c::Options);
+            ASSERT_TRUE(options != nullptr);
+            ASSERT_TRUE(run.Press(c::Options, "Next"));
+        } else {
+            ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+        }
+        FinishFromLicense(run, false);
+        EXPECT_EQ(run.ExitCode(), 0u);
+        EXPECT_EQ(ReadTestFile(expanded + "data\\level.dat"), std::string(70000, 'L'));
+        // Options stores the folder without its separator, so this package's log (at
+        // %InstallPath%install.log) lands beside the folder there; its lines are the same.
+        std::string log = ReadTestFile(throughOptions ? StripTrailingSeparator(expanded) + "install.log" : expanded + "install.log");
+        EXPECT_NE(log.find("<File>" + expanded + "data\\level.dat</File>"), std::string::npos) << log;
+        EXPECT_FALSE(FileExists(folder_ + "\\Games\\%GameDir%"));
+        run_.reset();
+        RemoveTree(folder_);
+    }
+}
+
 // Cancel is asked about on every page; No keeps the page, Yes abandons the run.
 TEST_F(Wizard, CancelOnEachPageAnsweredNoThenYes) {
     const struct {

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "driver/payload_copy.h"
 #include "payload/payload_chain.h"
+#include "tests/common/fake_pe.h"
 #include "tests/common/test_files.h"
 
 namespace {
@@ -168,6 +170,43 @@ TEST(PayloadChain, WalkVisitsRecordsFromTheEnd) {
     EXPECT_EQ(seen[1].length, 3);
     EXPECT_EQ(seen[2].type, uint32_t(StubRecord));
     EXPECT_EQ(seen[2].offset, 0);
+}
+
+// A signed installer: the certificate table that signing appends follows the chain, and the
+// image's certificate directory names it. The chain ends where the table begins when the table
+// ends at the end of the file; any other table fails the walk without a read outside the file.
+TEST(PayloadChain, SignedInstallerChainEndsWhereItsCertificateTableBegins) {
+    const std::string signature = "\x30\x82 certificate bytes " + Pattern(43);
+    const std::string cab = Pattern(100);
+    const std::string defines = "<Defines></Defines>";
+    auto installer = [&](uint32_t certificateOffset, uint32_t certificateSize) {
+        std::string image = fakepe::Image(0x014C, 600, 7, certificateOffset, certificateSize);
+        return ChainBuilder().Stub(image).Record(CabinetRecord, cab).Record(DefinesRecord, defines).Bytes();
+    };
+    const uint32_t chainLength = uint32_t(installer(0, 0).size());
+    const uint32_t fileLength = chainLength + uint32_t(signature.size());
+    struct Case {
+        const char* what;
+        uint32_t offset, size;
+        bool ok;
+    } cases[] = {
+        {"unsigned", 0, 0, true},
+        {"a table that ends at the end of the file", chainLength, uint32_t(signature.size()), true},
+        {"a directory with a size of 0 names no table", 12345, 0, true},
+        {"a table that reaches past the end", chainLength, uint32_t(signature.size()) + 8, false},
+        {"a table that ends before the end", chainLength - 8, uint32_t(signature.size()), false},
+        {"a table wholly outside the file", fileLength + 16, 8, false},
+        {"a table whose end does not fit 32 bits", chainLength, 0xFFFFFFF0u, false},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = installer(c.offset, c.size);
+        if (c.size != 0) bytes += signature;
+        ChainRun run = RunChain(bytes);
+        EXPECT_EQ(run.ok, c.ok) << c.what;
+        if (!c.ok) continue;
+        EXPECT_EQ(run.cabinet, cab) << c.what;
+        EXPECT_EQ(run.result.attachedDefines, std::vector<std::string>{defines}) << c.what;
+    }
 }
 
 }  // namespace

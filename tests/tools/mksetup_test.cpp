@@ -10,6 +10,7 @@
 
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
+#include "tests/common/fake_pe.h"
 #include "tests/common/test_files.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/mksetup/cabinet_listing.h"
@@ -52,7 +53,7 @@ protected:
         for (const char* name : {"cfg/logo.bmp", "cfg/product.bmp", "cfg/license.txt", "cfg/readme.txt"}) Put(name, name);
         Put("files/game.exe", "MZ game " + tooltest::RandomBytes(50000, 5));
         Put("files/data/level.txt", tooltest::RepetitiveBytes(40000));
-        stub = WriteTestFile("stub.exe", tooltest::FakeStub(PeMachineI386, 3002, 9));
+        stub = WriteTestFile("stub.exe", fakepe::Image(PeMachineI386, 3002, 9));
     }
     void TearDown() override { std::filesystem::remove_all(package); }
 
@@ -98,7 +99,10 @@ TEST_F(Mksetup, InstallerRecordsComeInOrder) {
     EXPECT_EQ(records[0].offset, 0);
     EXPECT_TRUE(bytes.substr(0, size_t(records[0].length)) == ReadTestFile(stub));
     EXPECT_EQ(bytes.substr(size_t(records[2].offset), size_t(records[2].length)), ReadTestFile(first));
-    EXPECT_EQ(bytes.substr(size_t(records[3].offset), size_t(records[3].length)), ReadTestFile(second));
+    // The last record ends in the zero bytes that make the file's length a multiple of 8.
+    std::string last = bytes.substr(size_t(records[3].offset), size_t(records[3].length));
+    EXPECT_EQ(last.substr(0, ReadTestFile(second).size()), ReadTestFile(second));
+    EXPECT_EQ(last.substr(ReadTestFile(second).size()), std::string(last.size() - ReadTestFile(second).size(), '\0'));
 
     // The cabinet holds cfg\ and files\ under those prefixes, and decodes.
     std::FILE* file = std::fopen(setup.c_str(), "rb");
@@ -236,14 +240,14 @@ TEST_F(Mksetup, FindsTheStubOfItsProcessor) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("no x64 installer stub found; build the win64 tree"), std::string::npos) << run.err;
 
-    WriteBytes(tree + "/win32/bin/setup-stub.exe", tooltest::FakeStub(PeMachineI386, 1000, 1));
-    WriteBytes(tree + "/win64/bin/setup-stub.exe", tooltest::FakeStub(PeMachineAmd64, 1100, 2));
+    WriteBytes(tree + "/win32/bin/setup-stub.exe", fakepe::Image(PeMachineI386, 1000, 1));
+    WriteBytes(tree + "/win64/bin/setup-stub.exe", fakepe::Image(PeMachineAmd64, 1100, 2));
     EXPECT_EQ(stubLength(""), 1000);
     EXPECT_EQ(stubLength("--arch x86"), 1000);
     EXPECT_EQ(stubLength("--arch=x64"), 1100);
 
     // The one beside the tool comes first, where it is built for the processor asked for.
-    WriteBytes(tree + "/bin/setup-stub.exe", tooltest::FakeStub(PeMachineAmd64, 1200, 3));
+    WriteBytes(tree + "/bin/setup-stub.exe", fakepe::Image(PeMachineAmd64, 1200, 3));
     EXPECT_EQ(stubLength(""), 1000);
     EXPECT_EQ(stubLength("--arch x64"), 1200);
     WriteBytes(tree + "/bin/setup-stub.exe", "MZ, but no PE headers");
@@ -255,8 +259,8 @@ TEST_F(Mksetup, FindsTheStubOfItsProcessor) {
 // --stub alone takes a stub of either processor; with --arch the two must agree.
 TEST_F(Mksetup, NamedStubMustMatchTheArch) {
     std::string setup = TestFilePath("setup.exe");
-    std::string stub64 = WriteTestFile("stub64.exe", tooltest::FakeStub(PeMachineAmd64, 2000, 4));
-    std::string arm = WriteTestFile("stubarm.exe", tooltest::FakeStub(0xAA64, 2000, 5));
+    std::string stub64 = WriteTestFile("stub64.exe", fakepe::Image(PeMachineAmd64, 2000, 4));
+    std::string arm = WriteTestFile("stubarm.exe", fakepe::Image(0xAA64, 2000, 5));
     struct Case {
         std::string stubAndArch;
         int exitCode;
@@ -298,6 +302,35 @@ TEST_F(Mksetup, InspectPrintsTheChain) {
 
     tooltest::CommandResult broken = Mk("inspect " + Quote(stub));  // no chain behind it
     EXPECT_EQ(broken.exitCode, 1);
+}
+
+// Signing pads a file to a multiple of 8 bytes before it appends the certificate table, which
+// would separate the chain from the table; mksetup's installers need no such padding, whatever
+// record comes last. A stub that is itself signed is refused: its signature would cover none of
+// the payload and end the installer's chain in the middle of the file.
+TEST_F(Mksetup, InstallersAreReadyForSigning) {
+    std::string setup = TestFilePath("setup.exe");
+    for (size_t definesLength = 20; definesLength < 28; ++definesLength) {
+        std::string defines = WriteTestFile("pad.xml", "<Defines></Defines>" + std::string(definesLength - 19, ' '));
+        for (const std::string& extra : {std::string(), "--defines " + Quote(defines)}) {
+            ASSERT_EQ(Build(setup, extra).exitCode, 0) << extra;
+            EXPECT_EQ(ReadTestFile(setup).size() % 8, 0u) << extra << " " << definesLength;
+            std::vector<PayloadRecord> records = RecordsInFileOrder(setup);
+            ASSERT_EQ(records.size(), extra.empty() ? 2u : 3u);
+        }
+    }
+    CabinetListing listing;
+    std::string error;
+    std::FILE* file = std::fopen(setup.c_str(), "rb");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(ListCabinet(file, RecordsInFileOrder(setup)[1].offset, listing, error)) << error;
+    std::fclose(file);
+
+    std::string signedStub = WriteTestFile("signed.exe", fakepe::Image(PeMachineI386, 1000, 6, 992, 8));
+    tooltest::CommandResult run = Mk("-o " + Quote(setup) + " --stub " + Quote(signedStub) + " " + Quote(package));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("signed.exe' is signed (sign the installer that mksetup writes instead)"), std::string::npos)
+        << run.err;
 }
 
 TEST_F(Mksetup, CommandLineErrors) {

@@ -31,15 +31,6 @@ std::string RepetitiveBytes(size_t size) {
     return bytes;
 }
 
-std::string FakeStub(uint16_t machine, size_t size, uint32_t seed) {
-    constexpr size_t HeadersAt = 0x80;
-    std::string bytes = RandomBytes(size < HeadersAt + 6 ? HeadersAt + 6 : size, seed);
-    bytes.replace(0, 2, "MZ");
-    bytes.replace(0x3C, 4, std::string("\x80\0\0\0", 4));
-    bytes.replace(HeadersAt, 6, std::string("PE\0\0", 4) + char(machine & 0xFF) + char(machine >> 8));
-    return bytes;
-}
-
 cabwriter::CabinetEntry MemoryEntry(const std::string& name, const std::string& contents, uint16_t attribs) {
     cabwriter::CabinetEntry entry;
     entry.name = name;

@@ -18,10 +18,6 @@ std::string RandomBytes(size_t size, uint32_t seed);
 // size bytes of text that repeats with short variations (very compressible).
 std::string RepetitiveBytes(size_t size);
 
-// size bytes that pass for a stub built for machine (pe_image.h): "MZ", the offset of the PE
-// headers at 0x3C, "PE\0\0" and the machine field there; random bytes around them.
-std::string FakeStub(uint16_t machine, size_t size, uint32_t seed);
-
 // An entry held in memory, with a fixed date and time and the archive attribute.
 cabwriter::CabinetEntry MemoryEntry(const std::string& name, const std::string& contents, uint16_t attribs = 0x20);
 

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "payload/payload_chain.h"
 #include "driver/workspace.h"
+#include "payload/payload_chain.h"
+#include "tests/common/fake_pe.h"
 #include "tests/common/test_files.h"
 #include "tests/win32/robot.h"
 
@@ -116,6 +117,31 @@ TEST_F(StubStartup, UnreadablePayloadEndsWithCode5) {
         ASSERT_EQ(boxes.size(), 1u) << c.what;
         EXPECT_EQ(boxes[0].text, "Unable to Read Installer Data") << c.what;
         EXPECT_EQ(boxes[0].title, "") << c.what;  // no props.xml yet: the title expands to nothing
+        EXPECT_TRUE(IsEmptyFolder(tmp_)) << c.what;
+    }
+}
+
+// A certificate table that is not the one signing appends at the end of the file: the chain
+// cannot be found, and nothing outside the file is read.
+TEST_F(StubStartup, CertificateTableNotEndingTheFileEndsWithCode5) {
+    const std::string chain = StubImage() + Record(CabinetRecord, "MSCF not really");
+    const std::string signature(64, 's');
+    const struct {
+        const char* what;
+        uint32_t offset, size;
+    } cases[] = {
+        {"reaching past the end", uint32_t(chain.size()), uint32_t(signature.size()) + 8},
+        {"ending before the end", uint32_t(chain.size()) - 8, uint32_t(signature.size())},
+        {"outside the file", uint32_t(chain.size() + signature.size()) + 4096, 8},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = chain + signature;
+        fakepe::SetCertificateDirectory(bytes, c.offset, c.size);
+        std::vector<SeenBox> boxes;
+        DWORD code = RunInstaller(bytes, boxes);
+        EXPECT_EQ(code, 5u) << c.what;
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].text, "Unable to Read Installer Data") << c.what;
         EXPECT_TRUE(IsEmptyFolder(tmp_)) << c.what;
     }
 }

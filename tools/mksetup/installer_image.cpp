@@ -45,25 +45,41 @@ bool AppendFile(const std::string& path, std::FILE* out, uint64_t& length, std::
     return ok;
 }
 
+// Closes a record whose length bytes of data were just written at position. The last record
+// gets zero bytes after its data so that the file's length is a multiple of PayloadAlignment.
+bool EndRecord(std::FILE* out, uint64_t& position, uint64_t length, PayloadRecordType type, bool last,
+               std::string& error) {
+    if (last) {
+        const uint64_t padding = (PayloadAlignment - (position + length + PayloadTrailerSize) % PayloadAlignment) %
+                                 PayloadAlignment;
+        const char zeros[PayloadAlignment] = {};
+        if (std::fwrite(zeros, 1, size_t(padding), out) != padding) return false;
+        length += padding;
+    }
+    if (length > uint64_t(MaxPayloadRecordLength)) {
+        error = std::string(type == CabinetRecord ? "the cabinet" : "a defines file") +
+                " is too large for a payload record (" + std::to_string(length) + " bytes, 2 GB or more)";
+        return false;
+    }
+    position += length + PayloadTrailerSize;
+    return WriteTrailer(out, length, type);
+}
+
 bool WriteRecords(const InstallerInputs& inputs, const std::vector<cabwriter::CabinetEntry>& entries,
                   std::FILE* out, std::string& error) {
-    uint64_t length = 0;
+    uint64_t position = 0, length = 0;
     if (!AppendFile(inputs.stubPath, out, length, error)) return false;
-    if (!WriteTrailer(out, length, StubRecord)) return false;
+    if (!EndRecord(out, position, length, StubRecord, false, error)) return false;
 
     cabwriter::CabinetOptions options;
     options.compression = inputs.compression;
     options.progress = inputs.progress;
     if (!cabwriter::WriteCabinet(entries, options, out, length, error)) return false;
-    if (length > uint64_t(MaxPayloadRecordLength)) {
-        error = "the cabinet is too large for a payload record (" + std::to_string(length) + " bytes, 2 GB or more)";
-        return false;
-    }
-    if (!WriteTrailer(out, length, CabinetRecord)) return false;
+    if (!EndRecord(out, position, length, CabinetRecord, inputs.definesFiles.empty(), error)) return false;
 
-    for (const std::string& path : inputs.definesFiles) {
-        if (!AppendFile(path, out, length, error)) return false;
-        if (!WriteTrailer(out, length, DefinesRecord)) return false;
+    for (size_t i = 0; i < inputs.definesFiles.size(); ++i) {
+        if (!AppendFile(inputs.definesFiles[i], out, length, error)) return false;
+        if (!EndRecord(out, position, length, DefinesRecord, i + 1 == inputs.definesFiles.size(), error)) return false;
     }
     return true;
 }

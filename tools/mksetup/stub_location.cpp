@@ -38,7 +38,8 @@ bool StubIsFor(const std::string& path, uint16_t machine, std::string& whyNot) {
         return false;
     }
     uint16_t found = 0;
-    bool isImage = ReadPeMachine(file, found);
+    PeCertificateTable signature;
+    bool isImage = ReadPeMachine(file, found) && ReadPeCertificateTable(file, signature);
     std::fclose(file);
     if (!isImage) {
         whyNot = "not a Windows executable";
@@ -47,6 +48,12 @@ bool StubIsFor(const std::string& path, uint16_t machine, std::string& whyNot) {
     bool wanted = machine != 0 ? found == machine : found == PeMachineI386 || found == PeMachineAmd64;
     if (!wanted) {
         whyNot = "built for " + PeMachineName(found) + ", not " + (machine != 0 ? PeMachineName(machine) : "x86 or x64");
+        return false;
+    }
+    // The payload follows the stub, so a signature in the stub covers none of it and would end
+    // the installer's payload chain in the middle of the file.
+    if (signature.size != 0) {
+        whyNot = "signed (sign the installer that mksetup writes instead)";
         return false;
     }
     return true;

@@ -10,7 +10,7 @@
 
 // Whether the file at path is a PE image built for machine (pe_image.h), or with machine 0 for
 // either processor a stub is built for (x86, x64). whyNot completes "the stub is ...":
-// "missing or unreadable", "not a Windows executable", "built for x64, not x86".
+// "missing or unreadable", "not a Windows executable", "built for x64, not x86", "signed (...)".
 bool StubIsFor(const std::string& path, uint16_t machine, std::string& whyNot);
 
 // The first candidate built for machine; empty when none is. tried lists every candidate looked
