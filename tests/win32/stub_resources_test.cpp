@@ -1,0 +1,63 @@
+// What the stub tells Windows about itself before it runs: its manifest (administrator's rights,
+// common controls 6, DPI awareness, the Windows versions it supports) and its version
+// information, read back from the built setup-stub.exe through the system's own calls.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string StubPath() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1) + "setup-stub.exe";
+}
+
+TEST(StubResources, ManifestAsksForWhatTheInstallerNeeds) {
+    HMODULE stub = LoadLibraryExA(StubPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(stub != nullptr);
+    HRSRC found = FindResourceA(stub, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    ASSERT_TRUE(found != nullptr);
+    const char* data = static_cast<const char*>(LockResource(LoadResource(stub, found)));
+    ASSERT_TRUE(data != nullptr);
+    const std::string manifest(data, SizeofResource(stub, found));
+    FreeLibrary(stub);
+    for (const char* part : {
+             "<requestedExecutionLevel level=\"requireAdministrator\" uiAccess=\"false\"/>",
+             "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+             ">true</dpiAware>",
+             "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // Windows 7
+             "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // Windows 8
+             "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // Windows 8.1
+             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
+         }) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    }
+}
+
+TEST(StubResources, VersionInformationNamesTheProduct) {
+    const std::string path = StubPath();
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, DWORD(1) << 16);
+    EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
+    for (const auto& [name, expected] : {std::make_pair("ProductName", "zelsetup"),
+                                         std::make_pair("FileDescription", "Game installer"),
+                                         std::make_pair("FileVersion", "1.0.0.0")}) {
+        char* text = nullptr;
+        std::string query = std::string("\\StringFileInfo\\040904B0\\") + name;
+        ASSERT_TRUE(VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << name;
+        EXPECT_STREQ(text, expected) << name;
+    }
+}
+
+}  // namespace
