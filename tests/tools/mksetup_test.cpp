@@ -6,6 +6,7 @@
 // command line's exit codes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "payload/payload_chain.h"
@@ -331,6 +332,39 @@ TEST_F(Mksetup, InstallersAreReadyForSigning) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("signed.exe' is signed (sign the installer that mksetup writes instead)"), std::string::npos)
         << run.err;
+}
+
+// A fresh checkout gives every file a new time; with the same SOURCE_DATE_EPOCH the installer
+// and a plain cabinet come out byte-identical all the same, and an earlier time stays as it is.
+TEST_F(Mksetup, SourceDateEpochClampsFileTimes) {
+    const std::string epoch = "SOURCE_DATE_EPOCH=1700000000 ";
+    auto pack = [&](const std::string& environment, const std::string& name) {
+        std::string setup = TestFilePath(name + ".exe"), cab = TestFilePath(name + ".cab");
+        EXPECT_EQ(RunCommand(environment + Quote(MKSETUP_PATH) + " -o " + Quote(setup) + " --stub " + Quote(stub) + " " +
+                             Quote(package)).exitCode, 0);
+        EXPECT_EQ(RunCommand(environment + Quote(MKSETUP_PATH) + " cab -o " + Quote(cab) + " " + Quote(package)).exitCode, 0);
+        return ReadTestFile(setup) + ReadTestFile(cab);
+    };
+    auto touchAll = [&](std::filesystem::file_time_type when) {
+        for (const auto& item : std::filesystem::recursive_directory_iterator(package)) {
+            if (item.is_regular_file()) std::filesystem::last_write_time(item.path(), when);
+        }
+    };
+    const auto now = std::filesystem::file_time_type::clock::now();
+    touchAll(now - std::chrono::hours(1));
+    const std::string first = pack(epoch, "first"), firstPlain = pack("", "firstplain");
+    touchAll(now);
+    EXPECT_EQ(pack(epoch, "second"), first);
+    EXPECT_NE(pack("", "secondplain"), firstPlain);
+
+    // Twenty years back, long before the time given: kept as it is.
+    touchAll(now - std::chrono::hours(24 * 365 * 20));
+    EXPECT_NE(pack(epoch, "old"), first);
+
+    tooltest::CommandResult bad = RunCommand("SOURCE_DATE_EPOCH=soon " + Quote(MKSETUP_PATH) + " -o " +
+                                             Quote(TestFilePath("bad.exe")) + " --stub " + Quote(stub) + " " + Quote(package));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("SOURCE_DATE_EPOCH is not a number of seconds: 'soon'"), std::string::npos) << bad.err;
 }
 
 TEST_F(Mksetup, CommandLineErrors) {

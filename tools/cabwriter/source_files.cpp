@@ -52,6 +52,18 @@ void DosDateTime(std::time_t moment, uint16_t& date, uint16_t& time) {
     time = uint16_t((local.tm_hour << 11) | (local.tm_min << 5) | std::min(local.tm_sec / 2, 29));
 }
 
+void ClampEntryTimes(std::vector<CabinetEntry>& entries, std::time_t latest) {
+    uint16_t date = 0, time = 0;
+    DosDateTime(latest, date, time);
+    // DOS dates and times order as their fields do: years, months and days, then the time.
+    for (CabinetEntry& entry : entries) {
+        if (entry.date > date || (entry.date == date && entry.time > time)) {
+            entry.date = date;
+            entry.time = time;
+        }
+    }
+}
+
 bool EntryFromFile(const std::string& path, const std::string& name, CabinetEntry& entry, std::string& error) {
 #ifdef _WIN32
     struct _stat64 info;

@@ -22,6 +22,10 @@ void DosDateTime(std::time_t moment, uint16_t& date, uint16_t& time);
 // and read-only when the owner may not write the file.
 bool EntryFromFile(const std::string& path, const std::string& name, CabinetEntry& entry, std::string& error);
 
+// Gives every entry stamped later than latest the DOS date and time of latest, so that files
+// checked out anew (new file times) pack as they did before (SOURCE_DATE_EPOCH).
+void ClampEntryTimes(std::vector<CabinetEntry>& entries, std::time_t latest);
+
 // Appends every regular file below folder, with the name prefix (for instance "files\") before
 // its relative path, in byte order of the names. Fails on an unreadable folder, a name longer
 // than a cabinet allows, and two names that differ only in letter case (they would be one file

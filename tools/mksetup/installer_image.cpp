@@ -101,6 +101,7 @@ bool BuildInstaller(const InstallerInputs& inputs, const std::string& outputPath
         return false;
     }
     if (!PackageEntries(inputs.packageFolder, entries, error)) return false;
+    if (inputs.latestFileTime >= 0) cabwriter::ClampEntryTimes(entries, std::time_t(inputs.latestFileTime));
     std::string temporary = outputPath + ".part";
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) {

@@ -20,6 +20,7 @@ struct InstallerInputs {
     std::string packageFolder;                // holds cfg/ and files/
     std::vector<std::string> definesFiles;
     cabwriter::CompressionChoice compression;
+    int64_t latestFileTime = -1;              // file times later than this are stored as this; -1: none
     std::function<void(uint64_t done, uint64_t total)> progress;
 };
 

@@ -1,6 +1,8 @@
 // mksetup: builds an installer from a package folder, builds plain cabinets, and shows what an
 // installer file holds. Exit codes: 0 done, 1 failed (message on stderr), 2 usage error.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -51,7 +53,10 @@ void PrintUsage(std::FILE* out) {
                  "  --defines FILE     a defines document to attach; may be repeated, the last one wins\n"
                  "\n"
                  "cab      writes a cabinet of every file below DIR (names relative to DIR)\n"
-                 "inspect  prints the payload records of an installer and the entries of its cabinet\n",
+                 "inspect  prints the payload records of an installer and the entries of its cabinet\n"
+                 "\n"
+                 "With SOURCE_DATE_EPOCH set (seconds since 1970), no file time stored is later than it,\n"
+                 "so that a package checked out anew packs into the identical file.\n",
                  methods.c_str(), methods.c_str());
 }
 
@@ -143,6 +148,23 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(path, ignored);
 }
 
+// SOURCE_DATE_EPOCH, the convention of reproducible builds: when set, no stored file time is
+// later than it (seconds since 1970). False for a value that is no such number.
+bool LatestFileTime(int64_t& latest, std::string& error) {
+    latest = -1;
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (!text) return true;
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || errno != 0 || value < 0) {
+        error = "SOURCE_DATE_EPOCH is not a number of seconds: '" + std::string(text) + "'";
+        return false;
+    }
+    latest = value;
+    return true;
+}
+
 int RunCab(const std::vector<std::string>& args) {
     ParsedArguments parsed;
     std::string error;
@@ -158,7 +180,10 @@ int RunCab(const std::vector<std::string>& args) {
     const std::string& folder = parsed.positional[0];
     if (!IsFolder(folder)) return Failure("'" + folder + "' is not a folder");
     std::vector<cabwriter::CabinetEntry> entries;
+    int64_t latest = -1;
+    if (!LatestFileTime(latest, error)) return Failure(error);
     if (!cabwriter::AddFolderFiles(folder, "", entries, error)) return Failure(error);
+    if (latest >= 0) cabwriter::ClampEntryTimes(entries, std::time_t(latest));
     if (entries.empty()) return Failure("'" + folder + "' holds no files");
     options.progress = ProgressReporter();
     if (!cabwriter::WriteCabinetFile(entries, options, parsed.output, error)) return Failure(error);
@@ -218,6 +243,7 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
         }
     }
 
+    if (!LatestFileTime(inputs.latestFileTime, error)) return Failure(error);
     inputs.progress = ProgressReporter();
     if (!BuildInstaller(inputs, output, error)) return Failure(error);
     return ExitDone;
