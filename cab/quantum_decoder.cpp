@@ -100,13 +100,15 @@ inline uint32_t ReadRaw(Frame& f, unsigned k) {
 constexpr unsigned ReciprocalShift = 40;
 constexpr uint32_t MaxTotal = RescaleThreshold + FrequencyStep;
 static_assert(MaxTotal < (1u << 12), "the reciprocals are exact for totals below 2^12");
+// Filled when the program starts rather than stored in it: 30 KB less in every executable that
+// holds the decoder, the installer among them.
 struct ReciprocalTable {
     uint64_t value[MaxTotal + 1];
-    constexpr ReciprocalTable() : value() {
+    ReciprocalTable() : value() {
         for (uint32_t t = 1; t <= MaxTotal; ++t) value[t] = (uint64_t{1} << ReciprocalShift) / t + 1;
     }
 };
-constexpr ReciprocalTable Reciprocals;
+const ReciprocalTable Reciprocals;
 
 inline uint32_t Quotient(uint32_t x, uint64_t reciprocal) {
     return static_cast<uint32_t>((x * reciprocal) >> ReciprocalShift);

@@ -1,14 +1,22 @@
 // The single extraction state of the process.
 #include "driver/extraction_state.h"
 
-#include <mutex>
-
 namespace {
 
-std::mutex& EntryLock() {
-    static std::mutex lock;
-    return lock;
-}
+// Held only while the entry name is copied, so a waiter spins for a moment at most. (A system
+// mutex would bring the run-time's thread and error machinery into the installer for this.)
+std::atomic_flag EntryLockFlag = ATOMIC_FLAG_INIT;
+
+class EntryLock {
+public:
+    EntryLock() {
+        while (EntryLockFlag.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~EntryLock() { EntryLockFlag.clear(std::memory_order_release); }
+    EntryLock(const EntryLock&) = delete;
+    EntryLock& operator=(const EntryLock&) = delete;
+};
 
 std::string& EntryName() {
     static std::string name;
@@ -28,12 +36,12 @@ ExtractionState& Extraction() {
 }
 
 std::string CurrentEntry() {
-    std::lock_guard<std::mutex> hold(EntryLock());
+    EntryLock hold;
     return EntryName();
 }
 
 void SetCurrentEntry(const std::string& name) {
-    std::lock_guard<std::mutex> hold(EntryLock());
+    EntryLock hold;
     EntryName().assign(name, 0, CurrentEntrySize - 1);
 }
 
