@@ -5,7 +5,8 @@
 // or decoder gets wrong: sizes at and around multiples of the 32768-byte frame, empty entries,
 // incompressible data (uncompressed blocks, also of odd size at a folder's end), long runs
 // (overlapping matches of 257 bytes), x86-like code full of 0xE8 bytes (the E8 translation),
-// data repeating just inside the window's reach (the largest offsets and the window's wrap),
+// data repeating just inside the window's reach (the largest offsets and the window's wrap), a
+// block repeating exactly window - 3 bytes back (an offset 7-Zip reads differently),
 // and many entries over several folders (the encoder and decoder reset at each).
 #include <gtest/gtest.h>
 
@@ -91,6 +92,14 @@ std::vector<CabinetEntry> FarRepeats(uint32_t windowBits) {
     return {MemoryEntry("far.bin", data)};
 }
 
+// A random block of window - 3 bytes written twice: the one match reaching back exactly
+// window - 3, the largest offset the position slots express. 7-Zip reads such a match
+// differently from the other decoders, so the encoder must find another way to say it.
+std::vector<CabinetEntry> WindowMinusThreeRepeat(uint32_t windowBits) {
+    const std::string block = tooltest::RandomBytes((size_t(1) << windowBits) - 3, 11);
+    return {MemoryEntry("repeat.bin", block + block)};
+}
+
 // Many entries; with 2 blocks per folder they spread over several folders.
 std::vector<CabinetEntry> ManyFolders(uint32_t) {
     std::vector<CabinetEntry> entries;
@@ -109,6 +118,7 @@ const DataSet DataSets[] = {
     {"long_runs", LongRuns, cabwriter::MaxBlocksPerFolder},
     {"call_heavy", CallHeavy, cabwriter::MaxBlocksPerFolder},
     {"far_repeats", FarRepeats, cabwriter::MaxBlocksPerFolder},
+    {"window_minus_3_repeat", WindowMinusThreeRepeat, cabwriter::MaxBlocksPerFolder},
     {"many_folders", ManyFolders, 2},
 };
 

@@ -16,8 +16,10 @@ LzxEncoderPtr CreateLzxEncoder(const LzxSettings& settings) {
     encoder->settings = settings;
     if (encoder->settings.chainDepth == 0) encoder->settings.chainDepth = 1;
     encoder->windowSize = 1u << settings.windowBits;
-    // The largest formatted offset (offset + 2) must stay below the window size.
-    encoder->maxOffset = encoder->windowSize - 3;
+    // The format lets a match reach back window - 3 bytes (its formatted offset, offset + 2,
+    // stays below the window size), but 7-Zip reads a match of exactly that offset differently
+    // from the other decoders. One byte less costs next to nothing and reads alike everywhere.
+    encoder->maxOffset = encoder->windowSize - 4;
     encoder->positionSlots = PositionSlots(settings.windowBits);
     encoder->mainSymbols = MainSymbols(settings.windowBits);
     ResetLzxEncoder(*encoder);
