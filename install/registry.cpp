@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr size_t kRootPrefixLength = 5;  // "HKLM\" and "HKCU\"
-
 enum RegValueType { TypeText = 0, TypeDword = 1, TypeBinary = 2 };
 
 // Creates or opens path below root as every key of this step is made: class "Key", kept across
@@ -78,7 +76,7 @@ bool WriteValue(const RegValue& value) {
         return false;
     }
     RegistryKey key;
-    if (!CreateKey(root, keyText.substr(kRootPrefixLength), key)) {
+    if (!CreateKey(root, keyText.substr(RootPrefixLength), key)) {
         FatalMessage("Failed to Create Key '" + keyText + "'");
         return false;
     }
@@ -101,16 +99,12 @@ void WriteUninstallEntry(const std::string& keyPath, const std::string& installN
 
 }  // namespace
 
-std::string UninstallKeyPath(const std::string& installName) {
-    return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + installName;
-}
-
 bool RegistryRootOf(const std::string& keyText, HKEY& root) {
-    if (keyText.compare(0, kRootPrefixLength, "HKLM\\") == 0) {
+    if (keyText.compare(0, RootPrefixLength, LocalMachinePrefix) == 0) {
         root = HKEY_LOCAL_MACHINE;
         return true;
     }
-    if (keyText.compare(0, kRootPrefixLength, "HKCU\\") == 0) {
+    if (keyText.compare(0, RootPrefixLength, CurrentUserPrefix) == 0) {
         root = HKEY_CURRENT_USER;
         return true;
     }

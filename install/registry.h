@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "install/registry_names.h"
+
 // Writes the Registry section and the uninstall entry. False after a fatal error box (an
 // invalid root, a key that cannot be created, an unknown TypeNum); a malformed binary pair shows
 // its box but the step goes on and returns true.
 bool WriteRegistry();
-
-// The Uninstall key path (below HKEY_LOCAL_MACHINE) for an install name.
-std::string UninstallKeyPath(const std::string& installName);
 
 // The root named by the first five bytes of a key text, "HKLM\" or "HKCU\" exactly
 // (case-sensitive); false for any other text.
