@@ -2,6 +2,8 @@
 // highest one is given.
 #pragma once
 
+#include <cstddef>
+
 enum UninstallExit : int {
     ExitRemoved = 0,        // everything the log names is gone
     ExitDeclined = 1,       // the player answered No: nothing was changed
@@ -11,5 +13,12 @@ enum UninstallExit : int {
     ExitAtRestart = 5,      // removed, except files in use that go when Windows restarts
     ExitRefused = 6,        // removed, except entries of the log the removal rules refuse
     ExitLeftOver = 7,       // some things could not be removed, neither now nor at the restart
-    ExitNoCopy = 8,         // the copy in TMP that does the work could not be started
 };
+
+// The code of a finished uninstall from what it could not do.
+inline int FinishedExitCode(size_t atRestart, size_t refused, size_t leftOver) {
+    if (leftOver) return ExitLeftOver;
+    if (refused) return ExitRefused;
+    if (atRestart) return ExitAtRestart;
+    return ExitRemoved;
+}
