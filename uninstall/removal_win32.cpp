@@ -103,8 +103,20 @@ void RemoveLink(RemovalContext& context, const std::string& path) {
     if (!removed) context.outcome.leftOver.push_back(path);
 }
 
+// Whether the file was dealt with already (a tree holding a file the log also names): it is
+// neither asked about nor marked twice.
+bool AlreadyLeft(const RemovalContext& context, const std::string& path) {
+    for (const std::vector<std::string>* list : {&context.outcome.atRestart, &context.outcome.leftOver}) {
+        if (std::any_of(list->begin(), list->end(), [&](const std::string& left) { return SamePath(path, left); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Deletes a file known to be a plain file.
 void DeleteFileAskingWhenInUse(RemovalContext& context, const std::string& path) {
+    if (AlreadyLeft(context, path)) return;
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     for (int silentTries = 0;; ++silentTries) {
@@ -124,12 +136,15 @@ void DeleteFileAskingWhenInUse(RemovalContext& context, const std::string& path)
     }
 }
 
-size_t PendingCount(const RemovalContext& context) { return context.outcome.atRestart.size(); }
+// Whether something below folder goes at the restart.
+bool HoldsMarkedForRestart(const RemovalContext& context, const std::string& folder) {
+    return std::any_of(context.outcome.atRestart.begin(), context.outcome.atRestart.end(),
+                       [&](const std::string& marked) { return IsAtOrBelow(marked, folder) && !SamePath(marked, folder); });
+}
 
 // Removes what is in folder, then folder. True when folder is gone.
 bool RemoveFolderContents(RemovalContext& context, const std::string& folder) {
     if (IsKept(*context.plan, folder)) return false;
-    size_t pendingBefore = PendingCount(context);
     bool holdsKeptOrDeferred = false;
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
@@ -165,7 +180,7 @@ bool RemoveFolderContents(RemovalContext& context, const std::string& folder) {
     if (RemoveDirectoryA(folder.c_str()) || IsGone(GetLastError())) return true;
     if (holdsKeptOrDeferred) return false;
     // A folder whose files go at the restart goes after them (the marks are kept in order).
-    if (PendingCount(context) > pendingBefore) {
+    if (HoldsMarkedForRestart(context, folder)) {
         MarkForRestart(context, folder);
     } else {
         context.outcome.leftOver.push_back(folder);
@@ -250,7 +265,12 @@ void RemoveEmptiedFolders(RemovalContext& context) {
     for (std::string folder : folders) {
         while (!folder.empty() && MayRemoveEmptyFolder(*context.plan, folder, *context.protectedFolders)) {
             // A folder already gone was removed with a tree, whose parent is in the list too.
-            if (Examine(folder) != EntryKind::Folder || !RemoveDirectoryA(folder.c_str())) break;
+            if (Examine(folder) != EntryKind::Folder) break;
+            if (!RemoveDirectoryA(folder.c_str())) {
+                // Not empty: it goes at the restart after what it holds, or it stays.
+                if (!HoldsMarkedForRestart(context, folder) || AlreadyLeft(context, folder)) break;
+                MarkForRestart(context, folder);
+            }
             folder = DirectoryPart(folder);
         }
     }

@@ -102,14 +102,14 @@ int RunUninstall(const UninstallArguments& arguments, const std::string& deferre
     if (!arguments.handedOff) return code;
     // The first process ends with the result; then its file can go, and the folders it held.
     bool firstEnded = ReportToFirstProcess(arguments, code, FirstProcessEndMs);
-    RemovalContext last;
-    last.plan = &plan;
-    last.protectedFolders = &protectedFolders;
+    context.deferred.clear();
+    context.askRetry = nullptr;
+    context.progress = nullptr;
     if (firstEnded) {
-        RemoveOneFile(last, deferredProgram);
-    } else {
-        MoveFileExA(deferredProgram.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        RemoveOneFile(context, deferredProgram);
+    } else if (MoveFileExA(deferredProgram.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+        context.outcome.atRestart.push_back(deferredProgram);
     }
-    RemoveEmptiedFolders(last);
+    RemoveEmptiedFolders(context);
     return code;
 }
