@@ -19,6 +19,8 @@ struct InstallerInputs {
     uint16_t machine = 0;                     // the stub's processor (pe_image.h); 0: x86 or x64
     std::string packageFolder;                // holds cfg/ and files/
     std::vector<std::string> definesFiles;
+    std::string uninstallerPath;              // when set, packed as files\uninstall.exe; it must be
+                                              // built for the stub's processor
     cabwriter::CompressionChoice compression;
     std::function<void(uint64_t done, uint64_t total)> progress;
 };
