@@ -114,11 +114,11 @@ bool ReadInstallLog(const std::string& text, InstallLogContents& log) {
     return log.opened;
 }
 
-bool ReadInstallLogFile(const std::string& path, InstallLogContents& log, std::string& error) {
+LogFileStatus ReadInstallLogFile(const std::string& path, InstallLogContents& log, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = "cannot open '" + path + "'";
-        return false;
+        return LogFileStatus::Unreadable;
     }
     std::string text;
     char buffer[65536];
@@ -135,15 +135,15 @@ bool ReadInstallLogFile(const std::string& path, InstallLogContents& log, std::s
     std::fclose(file);
     if (readError) {
         error = "cannot read '" + path + "'";
-        return false;
+        return LogFileStatus::Unreadable;
     }
     if (tooLarge) {
         error = "'" + path + "' is too large for an install log";
-        return false;
+        return LogFileStatus::Unreadable;
     }
     if (!ReadInstallLog(text, log)) {
         error = "'" + path + "' is not an install log";
-        return false;
+        return LogFileStatus::NotALog;
     }
-    return true;
+    return LogFileStatus::Read;
 }

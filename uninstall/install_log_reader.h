@@ -40,5 +40,11 @@ struct InstallLogContents {
 // Reads the text of a log. False when it holds no "<InstallLog>" line at all (not a log).
 bool ReadInstallLog(const std::string& text, InstallLogContents& log);
 
-// Reads the log file; false when it cannot be read (error says why) or is not a log.
-bool ReadInstallLogFile(const std::string& path, InstallLogContents& log, std::string& error);
+enum class LogFileStatus {
+    Read,
+    Unreadable,  // missing, unreadable, or far too large for a log
+    NotALog,     // read, but without an "<InstallLog>" line
+};
+
+// Reads the log file; error says why when the status is not Read.
+LogFileStatus ReadInstallLogFile(const std::string& path, InstallLogContents& log, std::string& error);

@@ -60,13 +60,11 @@ int RunUninstall(const UninstallArguments& arguments, const std::string& deferre
     };
     InstallLogContents log;
     std::string error;
-    bool readable = ReadInstallLogFile(arguments.logPath, log, error);
+    LogFileStatus status = ReadInstallLogFile(arguments.logPath, log, error);
     UninstallTexts texts = LoadUninstallTexts(PropsCopyName(arguments.logPath), log.installName);
-    if (!readable) {
+    if (status != LogFileStatus::Read) {
         if (!silent) MessageBoxA(nullptr, (texts.logError + "\n\n" + error).c_str(), texts.title.c_str(), MB_OK | MB_ICONERROR);
-        DWORD attributes = GetFileAttributesA(arguments.logPath.c_str());
-        bool missing = attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY);
-        return finish(missing || error.find("cannot") == 0 ? ExitLogUnreadable : ExitNotALog);
+        return finish(status == LogFileStatus::NotALog ? ExitNotALog : ExitLogUnreadable);
     }
     if (!silent && !Ask(texts, texts.confirm)) return finish(ExitDeclined);
     bool removeUserData = false;

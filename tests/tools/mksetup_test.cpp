@@ -355,6 +355,7 @@ TEST_F(Mksetup, UninstallerFromTheStubsFolder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string stub32 = folder + "/setup-stub.exe", setup = TestFilePath("setup.exe");
+    std::remove(setup.c_str());
     WriteBytes(stub32, tooltest::FakeStub(PeMachineI386, 1500, 6));
     std::string build = "-o " + Quote(setup) + " --stub " + Quote(stub32) + " --uninstaller " + Quote(package);
 

@@ -91,4 +91,34 @@ TEST_F(HostileLog, RemovesNothingOutsideWhatItMay) {
     RemoveTree(folder_);
 }
 
+// Each way /S can fail has its own exit code, and none of them removes anything, the program
+// itself included.
+TEST_F(HostileLog, FailurePathsEndWithTheirCodes) {
+    std::string bin = folder_ + "\\bin\\";
+    RemoveTree(folder_);
+    for (const std::string& folder : {folder_ + "\\", bin, folder_ + "\\tmp\\"}) CreateDirectoryA(folder.c_str(), nullptr);
+    WriteBytes(bin + "uninstall.exe", ReadTestFile(TestBinFolder() + "uninstall.exe"));
+    WriteBytes(bin + "other.log", "<Properties>\r\n\t<File>" + bin + "uninstall.exe</File>\r\n");
+    const struct {
+        std::string arguments;
+        DWORD code;
+    } cases[] = {
+        {"/S /Q", 2},                                     // not [/S] [LOG]
+        {"/S one.log two.log", 2},
+        {"/S \"" + bin + "missing.log\"", 3},             // no log
+        {"/S", 3},                                        // no install.log beside the program
+        {"/S \"" + bin + "other.log\"", 4},               // not an install log
+    };
+    for (const auto& test : cases) {
+        RobotProcess first;
+        ASSERT_TRUE(StartCommandLine("\"" + bin + "uninstall.exe\" " + test.arguments, folder_ + "\\tmp", first));
+        DWORD code = ~0u;
+        ASSERT_TRUE(WaitForExit(first, 60000, code)) << test.arguments;
+        EXPECT_EQ(code, test.code) << test.arguments;
+        EXPECT_TRUE(WaitUntilNoCopyIn(folder_ + "\\tmp", 10000)) << test.arguments;
+        EXPECT_TRUE(FileExists(bin + "uninstall.exe")) << test.arguments;
+        EXPECT_TRUE(FileExists(bin + "other.log")) << test.arguments;
+    }
+}
+
 }  // namespace

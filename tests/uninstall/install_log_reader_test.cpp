@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "install/install_log_lines.h"
+#include "tests/common/test_files.h"
 #include "uninstall/install_log_reader.h"
 
 namespace {
@@ -138,8 +139,9 @@ TEST(InstallLogReader, TextWithoutTheOpeningLineIsNoLog) {
     EXPECT_FALSE(ReadInstallLog("\t<File>C:\\a</File>\r\n</InstallLog>\r\n", log));
     EXPECT_FALSE(ReadInstallLog("<InstallLog>", log));  // not a whole line
     std::string error;
-    EXPECT_FALSE(ReadInstallLogFile("no such file.log", log, error));
+    EXPECT_EQ(ReadInstallLogFile("no such file.log", log, error), LogFileStatus::Unreadable);
     EXPECT_NE(error.find("no such file.log"), std::string::npos);
+    EXPECT_EQ(ReadInstallLogFile(WriteTestFile("other.log", "<Properties>\r\n"), log, error), LogFileStatus::NotALog);
 }
 
 // A line far longer than any path is read like any other and left to the removal rules.

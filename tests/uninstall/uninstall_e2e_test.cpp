@@ -243,6 +243,26 @@ TEST_F(Uninstall, AFileInUseIsRetriedThenMarkedForTheRestart) {
                   folder_ + "\\Games|");
 }
 
+// No TMP to copy itself to: the program does the work itself, and its own file, with the folders
+// that hold it, goes at the restart.
+TEST_F(Uninstall, WithoutATmpFolderItWorksInPlaceAndLeavesItselfToTheRestart) {
+    Install(Package());
+    char command[1024] = {};
+    DWORD size = sizeof command;
+    ASSERT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, EntryKey().c_str(), "UninstallString", RRF_RT_REG_SZ, nullptr, command, &size),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(StartCommandLine(std::string(command) + " /S", folder_ + "\\no such folder", first_));
+    DWORD code = ~0u;
+    ASSERT_TRUE(WaitForExit(first_, 60000, code));
+    EXPECT_EQ(code, AtRestart);
+    EXPECT_EQ(TakeRestartMarks(FileNamePart(folder_)), "\\??\\" + games_ + "uninstall.exe|\\??\\" +
+                                                           StripTrailingSeparator(games_) + "|\\??\\" + folder_ + "\\Games|");
+    std::string k = "HKCU\\" + userKey_;
+    EXPECT_EQ(Leftovers(), "+ " + folder_ + "\\Games\\\n+ " + games_ + "\n+ " + games_ + "saves\\\n+ " + games_ +
+                               "saves\\shipped.sav\n+ " + games_ + "uninstall.exe\n+ " + k + "\\\n+ " + k +
+                               "\\Player : Volume\n+ " + k + "\\Player\\\n");
+}
+
 // The installer killed while its last command runs: the log has no closing line; everything it
 // names is removed all the same.
 TEST_F(Uninstall, TheLogOfAKilledInstallIsUndoneAsFarAsItGoes) {
