@@ -17,7 +17,7 @@ class HostileLog : public Wizard {};
 
 TEST_F(HostileLog, RemovesNothingOutsideWhatItMay) {
     std::string bin = folder_ + "\\bin\\", outside = folder_ + "\\outside\\", tree = folder_ + "\\tree\\";
-    RemoveTree(folder_);
+    if (!RemoveHostTree(folder_)) GTEST_SKIP() << "no links can be made or removed here";
     for (const std::string& folder : {folder_ + "\\", bin, outside, tree, tree + "sub\\", folder_ + "\\tmp\\"}) {
         CreateDirectoryA(folder.c_str(), nullptr);
     }
@@ -87,8 +87,7 @@ TEST_F(HostileLog, RemovesNothingOutsideWhatItMay) {
     EXPECT_FALSE(FileExists(bin + "hostile.log"));
     EXPECT_TRUE(WaitUntilNoCopyIn(folder_ + "\\tmp", 10000));
     SHDeleteKeyA(HKEY_LOCAL_MACHINE, otherEntry.c_str());
-    DeleteFileA((tree + "filelink").c_str());  // removes what it points to, under Wine; that is gone anyway next
-    RemoveTree(folder_);
+    EXPECT_TRUE(RemoveHostTree(folder_));
 }
 
 // Each way /S can fail has its own exit code, and none of them removes anything, the program

@@ -164,25 +164,39 @@ bool WaitUntilFinished(HWND page, DWORD timeoutMs) {
     return true;
 }
 
-bool MakeHostLink(const std::string& target, const std::string& link) {
+namespace {
+
+// Runs a program of the host (Wine starts programs of the Linux side too) with the unix names of
+// the given Windows paths after its arguments; false where this is not Wine or it failed.
+bool RunHostCommand(const std::string& program, const std::vector<std::string>& paths) {
     using UnixName = char*(CDECL*)(LPCWSTR);
     auto unixName = reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName) return false;  // not Wine
-    auto convert = [&](const std::string& path) {
+    std::string commandLine = program;
+    for (const std::string& path : paths) {
         std::wstring wide(path.begin(), path.end());
         char* name = unixName(wide.c_str());
-        std::string text = name ? name : "";
+        if (!name) return false;
+        commandLine += " \"" + std::string(name) + "\"";
         HeapFree(GetProcessHeap(), 0, name);
-        return text;
-    };
-    std::string commandLine = "/bin/ln -s \"" + convert(target) + "\" \"" + convert(link) + "\"";
+    }
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
     if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return false;
-    WaitForSingleObject(info.hProcess, 10000);
+    bool ended = WaitForSingleObject(info.hProcess, 10000) == WAIT_OBJECT_0;
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
-    return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return ended;
+}
+
+}  // namespace
+
+bool MakeHostLink(const std::string& target, const std::string& link) {
+    return RunHostCommand("/bin/ln -s", {target, link}) && GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RemoveHostTree(const std::string& folder) {
+    return RunHostCommand("/bin/rm -rf", {folder}) && GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
 }

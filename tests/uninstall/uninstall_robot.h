@@ -38,3 +38,6 @@ bool WaitUntilFinished(HWND page, DWORD timeoutMs);
 // A symbolic link at link to the folder or file target, made the way a link on the Linux side
 // of Wine's drives is (as the host's ln does). False where that is not possible.
 bool MakeHostLink(const std::string& target, const std::string& link);
+// Removes folder and everything in it as the host's rm does, links as links: Win32 calls under
+// Wine act on what a link points to, so a tree with links can only be cleaned up this way.
+bool RemoveHostTree(const std::string& folder);
