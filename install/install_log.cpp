@@ -70,6 +70,11 @@ void WriteLogLine(const std::string& line) {
 
 void WriteLogLine(LogLine kind, const std::string& value) { WriteLogLine(FormatLogLine(kind, value)); }
 
+std::string PropsCopyName(const std::string& logPath) {
+    size_t dot = logPath.rfind('.');
+    return (dot == std::string::npos ? logPath : logPath.substr(0, dot)) + "_props.xml";
+}
+
 void CloseInstallLog() {
     if (LogFile()) std::fclose(LogFile());
     LogFile() = nullptr;

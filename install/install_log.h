@@ -17,5 +17,9 @@ bool InstallLogIsOpen();
 void WriteLogLine(const std::string& line);
 void WriteLogLine(LogLine kind, const std::string& value = std::string());
 
+// Name of the props.xml copy for a log path: the path up to its last '.' (the whole path when it
+// has none) followed by "_props.xml". The uninstaller looks for it there.
+std::string PropsCopyName(const std::string& logPath);
+
 // Closes the stream; for tests that open several logs in one process.
 void CloseInstallLog();

@@ -26,6 +26,15 @@ enum class LogLine {
     End,                 // </InstallLog>
 };
 
+// How a line is written: tabs, then head; for a line with a value, the encoded value and tail.
+// The uninstaller reads the log back with the same table.
+struct LogLineFormat {
+    int tabs;
+    const char* head;
+    const char* tail;  // null for lines without a value
+};
+const LogLineFormat& LogLineFormatOf(LogLine kind);
+
 // The text of one line, without its line end; value is encoded with EncodeEntities. Lines
 // without a value ignore it.
 std::string FormatLogLine(LogLine kind, const std::string& value = std::string());

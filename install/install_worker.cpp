@@ -54,11 +54,6 @@ DWORD WINAPI InstallWorkerThread(LPVOID) {
 
 }  // namespace
 
-std::string PropsCopyName(const std::string& logPath) {
-    size_t dot = logPath.rfind('.');
-    return (dot == std::string::npos ? logPath : logPath.substr(0, dot)) + "_props.xml";
-}
-
 void RunInstallWorker() {
     const InstallConfig& config = Config();
     bool ok = RunCommands(config.PreExec);

@@ -8,13 +8,11 @@
 
 #include <string>
 
+#include "install/install_log.h"  // PropsCopyName
+
 // Resets the progress and starts the worker. When the thread cannot start, the failure is shown
 // as a fatal error and WorkerDone is set, so the Install page ends and the run is abandoned.
 bool StartInstallWorker();
 
 // The worker's body, run on the calling thread (the tests call it directly).
 void RunInstallWorker();
-
-// Name of the props.xml copy for a log path: the path up to its last '.' (the whole path when it
-// has none) followed by "_props.xml". The uninstaller looks for it there.
-std::string PropsCopyName(const std::string& logPath);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr size_t RootPrefixLength = 5;  // "HKLM\" and "HKCU\"
-
 enum RegValueType { TypeText = 0, TypeDword = 1, TypeBinary = 2 };
 
 // Creates or opens path below root as every key of this step is made: class "Key", kept across
@@ -99,16 +97,12 @@ void WriteUninstallEntry(const std::string& keyPath, const std::string& installN
 
 }  // namespace
 
-std::string UninstallKeyPath(const std::string& installName) {
-    return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + installName;
-}
-
 bool RegistryRootOf(const std::string& keyText, HKEY& root) {
-    if (keyText.compare(0, RootPrefixLength, "HKLM\\") == 0) {
+    if (keyText.compare(0, RootPrefixLength, LocalMachinePrefix) == 0) {
         root = HKEY_LOCAL_MACHINE;
         return true;
     }
-    if (keyText.compare(0, RootPrefixLength, "HKCU\\") == 0) {
+    if (keyText.compare(0, RootPrefixLength, CurrentUserPrefix) == 0) {
         root = HKEY_CURRENT_USER;
         return true;
     }

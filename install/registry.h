@@ -16,14 +16,12 @@
 
 #include "config/define_table.h"
 #include "config/install_config.h"
+#include "install/registry_names.h"
 
 // Writes the Registry section and the uninstall entry. False after a fatal error box (an
 // invalid root, a key that cannot be created, an unknown TypeNum); a malformed binary pair shows
 // its box but the step goes on and returns true.
 bool WriteRegistry(const InstallConfig& config, const DefineTable& defines);
-
-// The Uninstall key path (below HKEY_LOCAL_MACHINE) for an install name.
-std::string UninstallKeyPath(const std::string& installName);
 
 // The root named by the first five bytes of a key text, "HKLM\" or "HKCU\" exactly
 // (case-sensitive); false for any other text.

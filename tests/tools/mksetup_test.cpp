@@ -398,3 +398,58 @@ TEST_F(Mksetup, CommandLineErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The entry names of the installer's cabinet and the bytes of one entry.
+std::vector<std::string> CabinetNames(const std::string& setup) {
+    std::vector<PayloadRecord> records = RecordsInFileOrder(setup);
+    std::vector<std::string> names;
+    if (records.size() < 2) return names;
+    std::FILE* file = std::fopen(setup.c_str(), "rb");
+    CabinetListing listing;
+    std::string error;
+    EXPECT_TRUE(ListCabinet(file, records[1].offset, listing, error)) << error;
+    std::fclose(file);
+    for (const ListedEntry& entry : listing.entries) names.push_back(entry.name);
+    return names;
+}
+
+// --uninstaller packs the uninstall.exe of the stub's folder as files\uninstall.exe, and only one
+// built for the stub's processor; a package that has its own is refused rather than overwritten.
+TEST_F(Mksetup, UninstallerFromTheStubsFolder) {
+    std::string folder = TestFilePath("bin");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string stub32 = folder + "/setup-stub.exe", setup = TestFilePath("setup.exe");
+    std::remove(setup.c_str());
+    WriteBytes(stub32, fakepe::Image(PeMachineI386, 1500, 6));
+    std::string build = "-o " + Quote(setup) + " --stub " + Quote(stub32) + " --uninstaller " + Quote(package);
+
+    tooltest::CommandResult run = Mk(build);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the uninstaller '" + folder + "/uninstall.exe' is missing or unreadable"), std::string::npos) << run.err;
+    WriteBytes(folder + "/uninstall.exe", fakepe::Image(PeMachineAmd64, 700, 7));
+    run = Mk(build);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("uninstall.exe' is built for x64, not x86"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(setup));
+
+    WriteBytes(folder + "/uninstall.exe", fakepe::Image(PeMachineI386, 700, 7));
+    run = Mk(build);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> names = CabinetNames(setup);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+              (std::vector<std::string>{"files\\data\\level.txt", "files\\game.exe", "files\\uninstall.exe"}));
+    // Stored, the entry's bytes stand in the installer as they are.
+    ASSERT_EQ(Mk(build + " --compress none").exitCode, 0);
+    EXPECT_NE(ReadTestFile(setup).find(ReadTestFile(folder + "/uninstall.exe")), std::string::npos);
+
+    Put("files/Uninstall.EXE", "the package's own");
+    run = Mk(build);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the package has its own files\\uninstall.exe"), std::string::npos) << run.err;
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "payload/payload_chain.h"
+#include "payload/pe_image.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/stub_location.h"
 
@@ -93,6 +94,31 @@ bool PackageEntries(const std::string& packageFolder, std::vector<cabwriter::Cab
            cabwriter::AddFolderFiles(packageFolder + "/files", "files\\", entries, error);
 }
 
+namespace {
+
+// The uninstaller as files\uninstall.exe, checked against the stub's processor: an installer's
+// Add/Remove Programs entry and registry values live in the registry view of its processor, and
+// only an uninstaller of the same one sees them there.
+bool AddUninstaller(const InstallerInputs& inputs, std::vector<cabwriter::CabinetEntry>& entries, std::string& error) {
+    uint16_t stubMachine = 0;
+    std::FILE* stub = std::fopen(inputs.stubPath.c_str(), "rb");
+    bool read = stub && ReadPeMachine(stub, stubMachine);
+    if (stub) std::fclose(stub);
+    std::string whyNot;
+    if (!read || !StubIsFor(inputs.uninstallerPath, stubMachine, whyNot)) {
+        error = "the uninstaller '" + inputs.uninstallerPath + "' is " + (read ? whyNot : "not checked: the stub is unreadable");
+        return false;
+    }
+    cabwriter::CabinetEntry entry;
+    if (!cabwriter::EntryFromFile(inputs.uninstallerPath, "files\\uninstall.exe", entry, error)) return false;
+    entries.push_back(entry);
+    if (cabwriter::SortEntries(entries, error)) return true;
+    error = "the package has its own files\\uninstall.exe; leave it out or drop --uninstaller (" + error + ")";
+    return false;
+}
+
+}  // namespace
+
 bool BuildInstaller(const InstallerInputs& inputs, const std::string& outputPath, std::string& error) {
     std::vector<cabwriter::CabinetEntry> entries;
     std::string whyNot;
@@ -101,6 +127,7 @@ bool BuildInstaller(const InstallerInputs& inputs, const std::string& outputPath
         return false;
     }
     if (!PackageEntries(inputs.packageFolder, entries, error)) return false;
+    if (!inputs.uninstallerPath.empty() && !AddUninstaller(inputs, entries, error)) return false;
     if (inputs.latestFileTime >= 0) cabwriter::ClampEntryTimes(entries, std::time_t(inputs.latestFileTime));
     std::string temporary = outputPath + ".part";
     std::FILE* out = std::fopen(temporary.c_str(), "wb");

@@ -1,5 +1,5 @@
 // Building an installer file: the stub image followed by the payload records of
-// driver/payload_chain.h, in this order:
+// payload/payload_chain.h, in this order:
 //
 //     [stub image][length][2]  [cabinet of cfg\ and files\][length][1]  [defines text][length][0] ...
 //
@@ -19,6 +19,8 @@ struct InstallerInputs {
     uint16_t machine = 0;                     // the stub's processor (pe_image.h); 0: x86 or x64
     std::string packageFolder;                // holds cfg/ and files/
     std::vector<std::string> definesFiles;
+    std::string uninstallerPath;              // when set, packed as files\uninstall.exe; it must be
+                                              // built for the stub's processor
     cabwriter::CompressionChoice compression;
     int64_t latestFileTime = -1;              // file times later than this are stored as this; -1: none
     std::function<void(uint64_t done, uint64_t total)> progress;

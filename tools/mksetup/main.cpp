@@ -36,7 +36,7 @@ void PrintUsage(std::FILE* out) {
     std::string methods = cabwriter::CompressionNames();
     std::fprintf(out,
                  "usage: mksetup [-o SETUP.EXE] [--arch x86|x64] [--stub FILE] [--compress %s] [--defines FILE]...\n"
-                 "               PACKAGE_DIR\n"
+                 "               [--uninstaller] PACKAGE_DIR\n"
                  "       mksetup cab -o OUT.CAB [--compress %s] DIR\n"
                  "       mksetup inspect SETUP.EXE\n"
                  "\n"
@@ -51,6 +51,8 @@ void PrintUsage(std::FILE* out) {
                  "                     --arch beside mksetup, in ../win32/bin/ or in ../win64/bin/)\n"
                  "  --compress METHOD  cabinet compression (default mszip)\n"
                  "  --defines FILE     a defines document to attach; may be repeated, the last one wins\n"
+                 "  --uninstaller      pack uninstall.exe from the stub's folder as files\\uninstall.exe\n"
+                 "                     (it must be built for the stub's processor)\n"
                  "\n"
                  "cab      writes a cabinet of every file below DIR (names relative to DIR)\n"
                  "inspect  prints the payload records of an installer and the entries of its cabinet\n"
@@ -79,6 +81,7 @@ struct ParsedArguments {
     std::vector<std::string> defines;
     std::vector<std::string> positional;
     bool help = false;
+    bool uninstaller = false;
 };
 
 bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptions, ParsedArguments& parsed,
@@ -96,6 +99,10 @@ bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptio
         }
         if (arg == "-h" || arg == "--help") {
             parsed.help = true;
+            continue;
+        }
+        if (takesPackageOptions && arg == "--uninstaller") {
+            parsed.uninstaller = true;
             continue;
         }
         std::string name = arg, value;
@@ -242,6 +249,8 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
                            " tree or give --stub. Looked for:" + list);
         }
     }
+
+    if (parsed.uninstaller) inputs.uninstallerPath = UninstallerBesideStub(inputs.stubPath);
 
     if (!LatestFileTime(inputs.latestFileTime, error)) return Failure(error);
     inputs.progress = ProgressReporter();

@@ -70,3 +70,8 @@ std::string FindDefaultStub(const char* argv0, uint16_t machine, std::vector<std
     }
     return std::string();
 }
+
+std::string UninstallerBesideStub(const std::string& stubPath) {
+    std::string folder = DirectoryPart(stubPath);
+    return (folder.empty() ? std::string(".") : folder) + "/uninstall.exe";
+}

@@ -16,3 +16,7 @@ bool StubIsFor(const std::string& path, uint16_t machine, std::string& whyNot);
 // The first candidate built for machine; empty when none is. tried lists every candidate looked
 // at, each with why it was passed over.
 std::string FindDefaultStub(const char* argv0, uint16_t machine, std::vector<std::string>& tried);
+
+// The uninstaller built beside a stub (uninstall.exe in the stub's folder): the one of the same
+// tree, so of the same processor.
+std::string UninstallerBesideStub(const std::string& stubPath);

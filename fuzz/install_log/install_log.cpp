@@ -1,0 +1,49 @@
+// Fuzz target: the uninstaller's log reader and planner on any text, as a log any program could
+// have written. Properties: no crash, no read outside the input; whatever the log says, the plan
+// removes only paths and keys the removal rules allow, each once, and with the player's data
+// kept nothing at or below a UserDirectory or UserRegKey.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "config/paths.h"
+#include "uninstall/install_log_reader.h"
+#include "uninstall/undo_plan.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+void CheckPlan(const UndoPlan& plan, const ProtectedFolders& folders) {
+    std::set<std::string> files;
+    for (const std::string& file : plan.files) {
+        Check(CheckRemovablePath(file, folders) == PathVerdict::Allowed);
+        Check(files.insert(UpperCase(file)).second);
+        Check(!IsKept(plan, file));
+    }
+    for (const std::string& tree : plan.trees) {
+        Check(CheckRemovablePath(tree, folders) == PathVerdict::Allowed);
+        Check(!IsKept(plan, tree));
+    }
+    for (const RegistryPath& key : plan.keys) {
+        Check(CheckRemovableKey(key, plan.installName) == KeyVerdict::Allowed);
+        Check(!IsKept(plan, key));
+    }
+    for (const PlannedValue& value : plan.values) Check(CheckRemovableKey(value.key, plan.installName) == KeyVerdict::Allowed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    InstallLogContents log;
+    ReadInstallLog(text, log);
+    ProtectedFolders folders;
+    folders.system = {"C:\\Windows"};
+    folders.folders = {"C:\\Program Files", "C:\\Users\\player", "C:\\Users\\player\\Desktop"};
+    for (bool removeUserData : {false, true}) CheckPlan(PlanUndo(log, removeUserData, folders), folders);
+    return 0;
+}

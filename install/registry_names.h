@@ -1,0 +1,21 @@
+// Names of the registry places an installation writes, shared by the installer's registry step
+// and the uninstaller that removes what it wrote. Portable: no Windows header.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// A key text of install.xml and of the install log starts with one of these two prefixes,
+// byte for byte; no other root is accepted.
+constexpr char LocalMachinePrefix[] = "HKLM\\";
+constexpr char CurrentUserPrefix[] = "HKCU\\";
+constexpr size_t RootPrefixLength = sizeof LocalMachinePrefix - 1;
+static_assert(sizeof LocalMachinePrefix == sizeof CurrentUserPrefix, "both root prefixes have one length");
+
+// The machine's Add/Remove Programs entries, below HKEY_LOCAL_MACHINE.
+constexpr char UninstallKeyParent[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// The Uninstall key path (below HKEY_LOCAL_MACHINE) for an install name.
+inline std::string UninstallKeyPath(const std::string& installName) {
+    return std::string(UninstallKeyParent) + "\\" + installName;
+}

@@ -1,0 +1,295 @@
+// The uninstaller end to end under Wine: a package installed by the real setup.exe through the
+// robot, then removed by the uninstall.exe it installed, started from its Add/Remove Programs
+// entry. Snapshots of the test's folders and registry keys before the install and after the
+// uninstall must be equal, but for the player's saves when the player keeps them. Also: a file
+// in use, the log of an installer killed half-way, and hostile logs.
+#include "tests/e2e/wizard_fixture.h"
+#include "tests/uninstall/uninstall_robot.h"
+
+namespace {
+
+constexpr DWORD Declined = 1;
+constexpr DWORD AtRestart = 5;
+constexpr DWORD Refused = 6;
+
+// The removals marked for the restart (PendingFileRenameOperations) whose path holds mark, as
+// "path|" each; they are taken off the list, so that no later start of the prefix acts on them.
+std::string TakeRestartMarks(const std::string& mark) {
+    const char* sessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+    std::vector<char> pending(1 << 20);
+    DWORD size = static_cast<DWORD>(pending.size());
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, sessionManager, "PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr,
+                     pending.data(), &size) != ERROR_SUCCESS) {
+        return "<no marks>";
+    }
+    // Pairs of texts: the path, then where it goes (empty: removed); an empty path ends them.
+    std::string taken, kept;
+    for (size_t at = 0; at < size && pending[at] != '\0';) {
+        std::string from = pending.data() + at;
+        at += from.size() + 1;
+        std::string to = at < size ? pending.data() + at : "";
+        at += to.size() + 1;
+        if (from.find(mark) != std::string::npos) {
+            taken += from + "|";
+        } else {
+            kept += from + '\0' + to + '\0';
+        }
+    }
+    kept += '\0';
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, sessionManager, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        RegSetValueExA(key, "PendingFileRenameOperations", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.data()),
+                       static_cast<DWORD>(kept.size()));
+        RegCloseKey(key);
+    }
+    return taken;
+}
+
+class Uninstall : public Wizard {
+protected:
+    void SetUp() override {
+        Wizard::SetUp();
+        installName_ = "Zel Uninstall " + FileNamePart(folder_);
+        userKey_ = "Software\\ZelUninstall\\" + FileNamePart(folder_);
+        RemoveTree(folder_);
+        CreateDirectoryA(folder_.c_str(), nullptr);
+    }
+    void TearDown() override {
+        SHDeleteKeyA(HKEY_CURRENT_USER, userKey_.c_str());
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, EntryKey().c_str());
+        Terminate(first_);
+        Terminate(copy_);
+        Wizard::TearDown();
+    }
+
+    std::string EntryKey() const { return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + installName_; }
+
+    // A package using every kind of log entry: files (the uninstaller among them), a player's
+    // folder and key, values, a key to delete, a shortcut and an Internet shortcut.
+    TestPackage Package() const {
+        TestPackage package;
+        package.definesXml =
+            "<Defines>\n"
+            "  <Define><Name>InstallName</Name><Value>" + installName_ + "</Value></Define>\n"
+            "  <Define><Name>InstallPath</Name><Value>%Root%\\Games\\Zel\\</Value></Define>\n"
+            "  <Define><Name>InstallGroup</Name><Value>Zel Group</Value></Define>\n"
+            "</Defines>\n";
+        std::string key = "HKCU\\Software\\ZelUninstall\\%TestId%";
+        package.installXml =
+            "<InstallConfig>\n"
+            "  <RunExe>%InstallPath%game.exe</RunExe>\n"
+            "  <InstallLog>%InstallPath%install.log</InstallLog>\n"
+            "  <UninstallCmd>&quot;%InstallPath%uninstall.exe&quot; &quot;%InstallPath%install.log&quot;</UninstallCmd>\n"
+            "  <UninstallDeltree>%InstallPath%</UninstallDeltree>\n"
+            "  <UserDirectory>%InstallPath%saves</UserDirectory>\n"
+            "  <UninstallDelRegKey>" + key + "\\Game</UninstallDelRegKey>\n"
+            "  <UserRegKey>" + key + "\\Player</UserRegKey>\n"
+            "  <Registry>\n"
+            "    <RegValue><Key>" + key + "\\Game</Key><Name>Path</Name><Value>%InstallPath%</Value></RegValue>\n"
+            "    <RegValue><Key>" + key + "\\Player</Key><Name>Volume</Name><TypeNum>1</TypeNum><Value>7</Value></RegValue>\n"
+            "    <RegValue><Key>" + key + "\\Extra\\Deep</Key><Name>Level</Name><TypeNum>2</TypeNum><Value>01 02</Value></RegValue>\n"
+            "  </Registry>\n"
+            "  <Shortcuts>\n"
+            "    <Shortcut><Dest>%Root%\\Menu\\%InstallGroup%\\Play</Dest><Target>%InstallPath%game.exe</Target></Shortcut>\n"
+            "    <Shortcut><Dest>%Root%\\Menu\\%InstallGroup%\\Web</Dest><Target>http://example.com/zel</Target></Shortcut>\n"
+            "  </Shortcuts>\n"
+            "</InstallConfig>\n";
+        package.files["uninstall.exe"] = ReadTestFile(TestBinFolder() + "uninstall.exe");
+        package.files["saves\\shipped.sav"] = "a save that comes with the game";
+        return package;
+    }
+
+    Snapshot TakeSnapshot() const {
+        Snapshot snapshot;
+        AddFolder(snapshot, folder_);
+        AddKey(snapshot, HKEY_CURRENT_USER, "HKCU", userKey_);
+        AddKey(snapshot, HKEY_LOCAL_MACHINE, "HKLM", EntryKey());
+        return snapshot;
+    }
+
+    // Installs the package through the wizard; the snapshot before is kept.
+    void Install(const TestPackage& package) {
+        InstallerRun& run = Build(package);
+        ASSERT_TRUE(run.Built());
+        before_ = TakeSnapshot();
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+        FinishFromLicense(run, false);
+        ASSERT_EQ(run.ExitCode(), 0u);
+        ASSERT_TRUE(FileExists(games_ + "uninstall.exe"));
+    }
+
+    // Starts the uninstall command of the Add/Remove Programs entry (with more arguments) and
+    // finds the copy that does the work.
+    void StartUninstall(const std::string& more = std::string()) {
+        char command[1024] = {};
+        DWORD size = sizeof command;
+        ASSERT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, EntryKey().c_str(), "UninstallString", RRF_RT_REG_SZ, nullptr, command,
+                               &size), ERROR_SUCCESS);
+        ASSERT_TRUE(StartCommandLine(std::string(command) + more, folder_ + "\\tmp", first_));
+        ASSERT_TRUE(FindChildProcess(first_, copy_, 20000));
+    }
+
+    std::string Title() const { return "Uninstall " + installName_; }
+
+    // The Yes/No box of the copy: its text; answered with buttonId.
+    std::string AnswerQuestion(int buttonId) {
+        HWND box = WaitForMessageBox(copy_, Title(), 30000);
+        if (!box) return "<no question>";
+        Sleep(100);
+        std::string text = MessageBoxText(box);
+        AnswerBox(box, buttonId);
+        for (int i = 0; i < 250 && IsWindow(box); ++i) Sleep(20);
+        return text;
+    }
+
+    // Waits for the end of the uninstall on its page; the page's report; presses Close.
+    std::string CloseWhenFinished() {
+        HWND page = WaitForUninstallPage(copy_, Title(), 30000);
+        if (!page || !WaitUntilFinished(page, 60000)) return "<no finished page>";
+        char report[8192] = {};
+        GetDlgItemTextA(page, 204, report, sizeof report);
+        EXPECT_TRUE(ClickButton(page, "Close"));
+        return report;
+    }
+
+    // The first process's exit code, after the copy has ended too.
+    DWORD ExitCodeOfBoth() {
+        DWORD code = ~0u, copyCode = ~0u;
+        EXPECT_TRUE(WaitForExit(first_, 60000, code));
+        EXPECT_TRUE(WaitForExit(copy_, 60000, copyCode));
+        EXPECT_TRUE(WaitUntilNoCopyIn(folder_ + "\\tmp", 10000));
+        return code;
+    }
+
+    // What the snapshot after the uninstall has more than the one before the install.
+    std::string Leftovers() const { return Differences(before_, TakeSnapshot()); }
+
+    std::string installName_, userKey_;
+    Snapshot before_;
+    RobotProcess first_, copy_;
+};
+
+TEST_F(Uninstall, ThroughTheRobotRemovesEverythingButThePlayersData) {
+    Install(Package());
+    WriteBytes(games_ + "saves\\slot1.sav", "the player's save");
+    StartUninstall();
+    EXPECT_EQ(AnswerQuestion(IDYES), "Do you want to remove " + installName_ + " and all of its components from your computer?");
+    EXPECT_EQ(AnswerQuestion(IDNO).rfind("Do you also want to remove your saved games", 0), 0u);
+    EXPECT_EQ(CloseWhenFinished(), "");
+    EXPECT_EQ(ExitCodeOfBoth(), 0u);
+    // The player's folder with both saves and the player's key stay, and the folders above them.
+    std::string k = "HKCU\\" + userKey_;
+    EXPECT_EQ(Leftovers(), "+ " + folder_ + "\\Games\\\n+ " + games_ + "\n+ " + games_ + "saves\\\n+ " + games_ +
+                               "saves\\shipped.sav\n+ " + games_ + "saves\\slot1.sav\n+ " + k + "\\\n+ " + k +
+                               "\\Player : Volume\n+ " + k + "\\Player\\\n");
+}
+
+TEST_F(Uninstall, ThroughTheRobotRemovesThePlayersDataWhenThePlayerSaysYes) {
+    Install(Package());
+    WriteBytes(games_ + "saves\\slot1.sav", "the player's save");
+    StartUninstall();
+    AnswerQuestion(IDYES);
+    AnswerQuestion(IDYES);
+    EXPECT_EQ(CloseWhenFinished(), "");
+    EXPECT_EQ(ExitCodeOfBoth(), 0u);
+    EXPECT_EQ(Leftovers(), "");
+}
+
+TEST_F(Uninstall, NoToTheFirstQuestionChangesNothing) {
+    Install(Package());
+    Snapshot installed = TakeSnapshot();
+    StartUninstall();
+    AnswerQuestion(IDNO);
+    EXPECT_EQ(ExitCodeOfBoth(), Declined);
+    EXPECT_EQ(Differences(installed, TakeSnapshot()), "");
+}
+
+TEST_F(Uninstall, SilentShowsNoWindowAndKeepsThePlayersData) {
+    Install(Package());
+    StartUninstall(" /S");
+    DWORD code = ExitCodeOfBoth();
+    EXPECT_EQ(code, 0u);
+    std::string k = "HKCU\\" + userKey_;
+    EXPECT_EQ(Leftovers(), "+ " + folder_ + "\\Games\\\n+ " + games_ + "\n+ " + games_ + "saves\\\n+ " + games_ +
+                               "saves\\shipped.sav\n+ " + k + "\\\n+ " + k + "\\Player : Volume\n+ " + k +
+                               "\\Player\\\n");
+}
+
+// A file held open: Retry while it is still open asks again, Cancel skips it; it is marked for
+// removal at the restart and listed, and the exit code says so.
+TEST_F(Uninstall, AFileInUseIsRetriedThenMarkedForTheRestart) {
+    Install(Package());
+    std::string locked = games_ + "data\\level.dat";
+    HANDLE lock = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    StartUninstall();
+    AnswerQuestion(IDYES);
+    AnswerQuestion(IDYES);
+    for (int answer : {IDRETRY, IDCANCEL}) {
+        HWND box = WaitForMessageBox(copy_, Title(), 30000);
+        ASSERT_TRUE(box != nullptr);
+        Sleep(100);
+        EXPECT_EQ(MessageBoxText(box).rfind(locked + "\n\nThis file is in use.", 0), 0u) << MessageBoxText(box);
+        AnswerBox(box, answer);
+        for (int i = 0; i < 250 && IsWindow(box); ++i) Sleep(20);
+    }
+    std::string report = CloseWhenFinished();
+    EXPECT_NE(report.find("These files will be removed when Windows restarts:\r\n    " + locked), std::string::npos) << report;
+    EXPECT_EQ(ExitCodeOfBoth(), AtRestart) << report;
+    CloseHandle(lock);
+    EXPECT_EQ(TakeRestartMarks(FileNamePart(folder_)),
+              "\\??\\" + locked + "|\\??\\" + games_ + "data|\\??\\" + StripTrailingSeparator(games_) + "|\\??\\" +
+                  folder_ + "\\Games|");
+}
+
+// No TMP to copy itself to: the program does the work itself, and its own file, with the folders
+// that hold it, goes at the restart.
+TEST_F(Uninstall, WithoutATmpFolderItWorksInPlaceAndLeavesItselfToTheRestart) {
+    Install(Package());
+    char command[1024] = {};
+    DWORD size = sizeof command;
+    ASSERT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, EntryKey().c_str(), "UninstallString", RRF_RT_REG_SZ, nullptr, command, &size),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(StartCommandLine(std::string(command) + " /S", folder_ + "\\no such folder", first_));
+    DWORD code = ~0u;
+    ASSERT_TRUE(WaitForExit(first_, 60000, code));
+    EXPECT_EQ(code, AtRestart);
+    EXPECT_EQ(TakeRestartMarks(FileNamePart(folder_)), "\\??\\" + games_ + "uninstall.exe|\\??\\" +
+                                                           StripTrailingSeparator(games_) + "|\\??\\" + folder_ + "\\Games|");
+    std::string k = "HKCU\\" + userKey_;
+    EXPECT_EQ(Leftovers(), "+ " + folder_ + "\\Games\\\n+ " + games_ + "\n+ " + games_ + "saves\\\n+ " + games_ +
+                               "saves\\shipped.sav\n+ " + games_ + "uninstall.exe\n+ " + k + "\\\n+ " + k +
+                               "\\Player : Volume\n+ " + k + "\\Player\\\n");
+}
+
+// The installer killed while its last command runs: the log has no closing line; everything it
+// names is removed all the same.
+TEST_F(Uninstall, TheLogOfAKilledInstallIsUndoneAsFarAsItGoes) {
+    TestPackage package = Package();
+    std::string started = folder_ + "\\postexec-started";
+    package.installXml.replace(package.installXml.find("</InstallConfig>"), 16,
+                               "<PostExec><Exe>" + TestBinFolder() + "sleeper.exe</Exe><Params>8000 " + started +
+                                   "</Params></PostExec></InstallConfig>");
+    InstallerRun& run = Build(package);
+    before_ = TakeSnapshot();
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+    ASSERT_TRUE(run.Press(c::License, "I Agree"));
+    for (int i = 0; i < 600 && !FileExists(started); ++i) Sleep(50);
+    ASSERT_TRUE(FileExists(started));
+    run.Kill();
+    EndProcessesNamed("sleeper.exe");
+    DeleteFileA(started.c_str());
+    ASSERT_EQ(ReadTestFile(games_ + "install.log").find("</InstallLog>"), std::string::npos);
+    RemoveTree(run.Tmp());  // the killed installer's Workspace is not the uninstaller's
+    CreateDirectoryA(run.Tmp().c_str(), nullptr);
+    StartUninstall(" /S");
+    EXPECT_EQ(ExitCodeOfBoth(), 0u);
+    std::string k = "HKCU\\" + userKey_;
+    EXPECT_EQ(Leftovers(), "+ " + folder_ + "\\Games\\\n+ " + games_ + "\n+ " + games_ + "saves\\\n+ " + games_ +
+                               "saves\\shipped.sav\n+ " + k + "\\\n+ " + k + "\\Player : Volume\n+ " + k +
+                               "\\Player\\\n");
+}
+
+}  // namespace

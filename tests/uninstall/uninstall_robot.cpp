@@ -1,0 +1,202 @@
+// Snapshots, processes and links for the uninstaller's end-to-end tests.
+#include "tests/uninstall/uninstall_robot.h"
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+
+#include "tests/common/test_files.h"
+
+void AddFolder(Snapshot& snapshot, const std::string& folder) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string path = folder + "\\" + name;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            snapshot.entries[path + "\\"] = "folder";
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) AddFolder(snapshot, path);
+        } else {
+            snapshot.entries[path] = ReadTestFile(path);
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
+
+void AddKey(Snapshot& snapshot, HKEY root, const std::string& rootName, const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    std::string name = rootName + "\\" + path;
+    snapshot.entries[name + "\\"] = "key";
+    for (DWORD index = 0;; ++index) {
+        char valueName[512];
+        BYTE data[4096];
+        DWORD nameLength = sizeof valueName, dataLength = sizeof data, type = 0;
+        if (RegEnumValueA(key, index, valueName, &nameLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS) break;
+        snapshot.entries[name + " : " + std::string(valueName, nameLength)] =
+            std::to_string(type) + ":" + std::string(reinterpret_cast<char*>(data), dataLength);
+    }
+    std::vector<std::string> subkeys;
+    for (DWORD index = 0;; ++index) {
+        char subkey[256];
+        DWORD length = sizeof subkey;
+        if (RegEnumKeyExA(key, index, subkey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subkeys.push_back(std::string(subkey, length));
+    }
+    RegCloseKey(key);
+    for (const std::string& subkey : subkeys) AddKey(snapshot, root, rootName, path + "\\" + subkey);
+}
+
+std::string Differences(const Snapshot& before, const Snapshot& after) {
+    std::string differences;
+    for (const auto& [name, value] : after.entries) {
+        auto found = before.entries.find(name);
+        if (found == before.entries.end()) differences += "+ " + name + "\n";
+        else if (found->second != value) differences += "~ " + name + "\n";
+    }
+    for (const auto& [name, value] : before.entries) {
+        if (!after.entries.count(name)) differences += "- " + name + "\n";
+    }
+    return differences;
+}
+
+bool StartCommandLine(const std::string& commandLine, const std::string& tmp, RobotProcess& started) {
+    char old[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("TMP", old, sizeof old);
+    SetEnvironmentVariableA("TMP", tmp.c_str());
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    std::string line = commandLine;
+    BOOL ok = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    SetEnvironmentVariableA("TMP", length > 0 && length < sizeof old ? old : nullptr);
+    if (!ok) return false;
+    CloseHandle(info.hThread);
+    started.process = info.hProcess;
+    started.id = info.dwProcessId;
+    return true;
+}
+
+bool FindChildProcess(const RobotProcess& parent, RobotProcess& child, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+            if (entry.th32ParentProcessID != parent.id) continue;
+            child.process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+            child.id = entry.th32ProcessID;
+            CloseHandle(snapshot);
+            return child.process != nullptr;
+        }
+        CloseHandle(snapshot);
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+HWND WaitForUninstallPage(const RobotProcess& process, const std::string& caption, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        HWND window = WaitForWindow(process, caption.c_str(), "#32770", 0);
+        if (window && FindWindowExA(window, nullptr, "msctls_progress32", nullptr)) return window;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+namespace {
+
+struct BoxSearch {
+    DWORD processId;
+    const std::string* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchBox(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<BoxSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (owner != search->processId || !IsWindowVisible(window) || std::string(className) != "#32770" ||
+        WindowText(window) != *search->caption || FindWindowExA(window, nullptr, "msctls_progress32", nullptr)) {
+        return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND WaitForMessageBox(const RobotProcess& process, const std::string& caption, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        BoxSearch search{process.id, &caption, nullptr};
+        EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+bool WaitUntilNoCopyIn(const std::string& folder, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        WIN32_FIND_DATAA entry;
+        HANDLE search = FindFirstFileA((folder + "\\zel-uninstall-*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) return true;
+        FindClose(search);
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(50);
+    }
+}
+
+bool WaitUntilFinished(HWND page, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!IsWindowEnabled(GetDlgItem(page, IDOK))) {
+        if (GetTickCount() - start > timeoutMs || !IsWindow(page)) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+namespace {
+
+// Runs a program of the host (Wine starts programs of the Linux side too) with the unix names of
+// the given Windows paths after its arguments; false where this is not Wine or it failed.
+bool RunHostCommand(const std::string& program, const std::vector<std::string>& paths) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) return false;  // not Wine
+    std::string commandLine = program;
+    for (const std::string& path : paths) {
+        std::wstring wide(path.begin(), path.end());
+        char* name = unixName(wide.c_str());
+        if (!name) return false;
+        commandLine += " \"" + std::string(name) + "\"";
+        HeapFree(GetProcessHeap(), 0, name);
+    }
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return false;
+    bool ended = WaitForSingleObject(info.hProcess, 10000) == WAIT_OBJECT_0;
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    return ended;
+}
+
+}  // namespace
+
+bool MakeHostLink(const std::string& target, const std::string& link) {
+    return RunHostCommand("/bin/ln -s", {target, link}) && GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RemoveHostTree(const std::string& folder) {
+    return RunHostCommand("/bin/rm -rf", {folder}) && GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+}

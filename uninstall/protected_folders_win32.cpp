@@ -1,0 +1,53 @@
+// Asking the system where its folders are.
+#include "uninstall/protected_folders_win32.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "config/paths.h"
+
+namespace {
+
+// The shell folders a game's files may lie in or near: each is protected itself, so that a log
+// naming one removes nothing of the player's or the system's, though the game's own folder or
+// shortcut group below one goes.
+constexpr int ShellFolderIds[] = {
+    CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON, CSIDL_PROGRAM_FILES_COMMONX86,
+    CSIDL_PROFILE, CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS,
+    CSIDL_APPDATA, CSIDL_LOCAL_APPDATA, CSIDL_COMMON_APPDATA, CSIDL_STARTMENU, CSIDL_COMMON_STARTMENU,
+    CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, CSIDL_STARTUP, CSIDL_COMMON_STARTUP, CSIDL_MYMUSIC, CSIDL_MYPICTURES,
+    CSIDL_MYVIDEO, CSIDL_FAVORITES, CSIDL_COMMON_FAVORITES, CSIDL_SENDTO, CSIDL_TEMPLATES, CSIDL_COMMON_TEMPLATES,
+    CSIDL_FONTS, CSIDL_INTERNET_CACHE, CSIDL_COOKIES, CSIDL_HISTORY, CSIDL_NETHOOD, CSIDL_PRINTHOOD,
+    CSIDL_RECENT, CSIDL_ADMINTOOLS, CSIDL_COMMON_ADMINTOOLS, CSIDL_COMMON_MUSIC, CSIDL_COMMON_PICTURES,
+    CSIDL_COMMON_VIDEO,
+};
+
+void AddFolder(std::vector<std::string>& folders, const std::string& folder) {
+    if (!folder.empty()) folders.push_back(StripTrailingSeparator(folder));
+}
+
+std::string Environment(const char* name) {
+    char value[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
+}
+
+}  // namespace
+
+ProtectedFolders FindProtectedFolders() {
+    ProtectedFolders found;
+    char path[MAX_PATH];
+    if (GetWindowsDirectoryA(path, sizeof path)) AddFolder(found.system, path);
+    if (GetSystemDirectoryA(path, sizeof path)) AddFolder(found.system, path);
+    for (int id : ShellFolderIds) {
+        if (SUCCEEDED(SHGetFolderPathA(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path))) AddFolder(found.folders, path);
+    }
+    // The folder of every profile, and the temporary folder the uninstaller itself runs from.
+    std::string profile = Environment("USERPROFILE");
+    if (!profile.empty()) AddFolder(found.folders, DirectoryPart(StripTrailingSeparator(profile)) + "\\");
+    for (const char* name : {"ALLUSERSPROFILE", "PUBLIC", "ProgramData", "TEMP", "TMP"}) {
+        AddFolder(found.folders, Environment(name));
+    }
+    if (GetTempPathA(sizeof path, path)) AddFolder(found.folders, path);
+    return found;
+}

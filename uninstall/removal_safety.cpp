@@ -1,0 +1,205 @@
+// The removal rules on paths and keys.
+#include "uninstall/removal_safety.h"
+
+#include <cstring>
+
+#include "config/paths.h"
+#include "install/registry_names.h"
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
+
+bool NamesStartWith(const std::vector<std::string>& names, const std::vector<std::string>& prefix) {
+    if (names.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (!SameName(names[i], prefix[i])) return false;
+    }
+    return true;
+}
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Bytes no name of a path to remove may hold: wildcards (a tree walk would expand them), the
+// stream separator, the characters Windows refuses in names, and control bytes.
+bool HasBadCharacter(const std::string& path) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(path[i]);
+        if (c < 0x20 || std::strchr("*?\"<>|", c) != nullptr) return true;
+        if (c == ':' && i != 1) return true;
+    }
+    return false;
+}
+
+// A name as Windows resolves it: trailing dots and spaces do not count.
+std::string ResolvedName(const std::string& name) {
+    size_t end = name.find_last_not_of(". ");
+    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+std::vector<std::string> SplitNames(const std::string& text, const char* separators) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(separators, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) names.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// Whether path lies at or below one of the folders (below: true), or holds one of them (below:
+// false, the folder at or below path).
+bool RelatesToAny(const SplitPath& path, const std::vector<std::string>& folders, bool below) {
+    for (const std::string& folder : folders) {
+        SplitPath split;
+        PathVerdict ignored;
+        if (!SplitFullPath(folder, split, ignored)) continue;
+        if (below ? IsAtOrBelow(path, split) : IsAtOrBelow(split, path)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SplitFullPath(const std::string& path, SplitPath& split, PathVerdict& verdict) {
+    split.names.clear();
+    if (path.size() < 3 || !IsDriveLetter(path[0]) || path[1] != ':' || !IsPathSeparator(path[2])) {
+        verdict = PathVerdict::NotFullPath;
+        return false;
+    }
+    if (path.size() > MaxRemovablePath) {
+        verdict = PathVerdict::TooLong;
+        return false;
+    }
+    if (HasBadCharacter(path)) {
+        verdict = PathVerdict::BadCharacters;
+        return false;
+    }
+    split.names.push_back(path.substr(0, 2));
+    for (const std::string& name : SplitNames(path.substr(3), "\\/")) {
+        if (name == ".") continue;
+        std::string resolved = ResolvedName(name);
+        if (resolved.empty()) {  // "..", or a name of dots that Windows would read as one
+            verdict = PathVerdict::ParentComponent;
+            return false;
+        }
+        split.names.push_back(resolved);
+    }
+    verdict = PathVerdict::Allowed;
+    return true;
+}
+
+std::string JoinPath(const SplitPath& split) {
+    std::string path;
+    for (size_t i = 0; i < split.names.size(); ++i) path += (i == 0 ? "" : "\\") + split.names[i];
+    return split.names.size() == 1 ? path + "\\" : path;
+}
+
+bool IsAtOrBelow(const SplitPath& path, const SplitPath& folder) {
+    return !folder.names.empty() && NamesStartWith(path.names, folder.names);
+}
+
+bool IsAtOrBelow(const std::string& path, const std::string& folder) {
+    SplitPath splitPath, splitFolder;
+    PathVerdict ignored;
+    return SplitFullPath(path, splitPath, ignored) && SplitFullPath(folder, splitFolder, ignored) &&
+           IsAtOrBelow(splitPath, splitFolder);
+}
+
+PathVerdict CheckRemovablePath(const std::string& path, const ProtectedFolders& protectedFolders) {
+    SplitPath split;
+    PathVerdict verdict;
+    if (!SplitFullPath(path, split, verdict)) return verdict;
+    if (split.names.size() == 1) return PathVerdict::DriveRoot;
+    if (RelatesToAny(split, protectedFolders.system, true)) return PathVerdict::SystemFolder;
+    if (RelatesToAny(split, protectedFolders.system, false) || RelatesToAny(split, protectedFolders.folders, false)) {
+        return PathVerdict::ProtectedFolder;
+    }
+    return PathVerdict::Allowed;
+}
+
+const char* PathVerdictText(PathVerdict verdict) {
+    switch (verdict) {
+    case PathVerdict::Allowed: return "allowed";
+    case PathVerdict::NotFullPath: return "not a full path on a drive";
+    case PathVerdict::TooLong: return "longer than 259 characters";
+    case PathVerdict::BadCharacters: return "holds characters no file name may hold";
+    case PathVerdict::ParentComponent: return "holds a \"..\" component";
+    case PathVerdict::DriveRoot: return "a drive's root";
+    case PathVerdict::SystemFolder: return "in the Windows folder";
+    case PathVerdict::ProtectedFolder: return "a system or user folder, or a folder that holds one";
+    }
+    return "refused";
+}
+
+bool SplitRegistryPath(const std::string& keyText, RegistryPath& key) {
+    if (keyText.compare(0, RootPrefixLength, LocalMachinePrefix) == 0) {
+        key.root = RegistryRoot::LocalMachine;
+    } else if (keyText.compare(0, RootPrefixLength, CurrentUserPrefix) == 0) {
+        key.root = RegistryRoot::CurrentUser;
+    } else {
+        return false;
+    }
+    key.names = SplitNames(keyText.substr(RootPrefixLength), "\\");
+    return true;
+}
+
+std::string JoinKeyPath(const RegistryPath& key) {
+    std::string path;
+    for (size_t i = 0; i < key.names.size(); ++i) path += (i == 0 ? "" : "\\") + key.names[i];
+    return path;
+}
+
+std::string KeyText(const RegistryPath& key) {
+    return (key.root == RegistryRoot::LocalMachine ? LocalMachinePrefix : CurrentUserPrefix) + JoinKeyPath(key);
+}
+
+bool IsAtOrBelow(const RegistryPath& key, const RegistryPath& ancestor) {
+    return key.root == ancestor.root && NamesStartWith(key.names, ancestor.names);
+}
+
+KeyVerdict CheckRemovableKey(const std::string& keyText, const std::string& installName) {
+    RegistryPath key;
+    if (!SplitRegistryPath(keyText, key)) return KeyVerdict::UnknownRoot;
+    return CheckRemovableKey(key, installName);
+}
+
+KeyVerdict CheckRemovableKey(const RegistryPath& key, const std::string& installName) {
+    const std::vector<std::string>& names = key.names;
+    if (names.size() < 2) return KeyVerdict::NearHiveRoot;
+    if (key.root == RegistryRoot::LocalMachine) {
+        for (const char* system : {"SYSTEM", "SAM", "SECURITY", "HARDWARE"}) {
+            if (SameName(names[0], system)) return KeyVerdict::SystemKey;
+        }
+    }
+    // Keys that stand for a root of their own: the shared file types and classes, and the
+    // 32-bit programs' view of SOFTWARE, which holds the same kinds of keys as SOFTWARE itself.
+    for (const std::vector<std::string>& root :
+         {std::vector<std::string>{"SOFTWARE", "Classes"}, std::vector<std::string>{"SOFTWARE", "WOW6432Node"},
+          std::vector<std::string>{"SOFTWARE", "WOW6432Node", "Classes"}}) {
+        if (NamesStartWith(names, root) && names.size() <= root.size() + 1) return KeyVerdict::NearHiveRoot;
+    }
+    if (!SameName(names[0], "SOFTWARE")) return KeyVerdict::Allowed;
+    size_t vendor = names.size() > 2 && SameName(names[1], "WOW6432Node") ? 2 : 1;
+    if (!SameName(names[vendor], "Microsoft")) return KeyVerdict::Allowed;
+    RegistryPath entry;
+    SplitRegistryPath(std::string(LocalMachinePrefix) + UninstallKeyPath(installName), entry);
+    std::vector<std::string> parent = SplitNames(UninstallKeyParent, "\\");
+    bool ownEntry = key.root == RegistryRoot::LocalMachine && vendor == 1 && !installName.empty() &&
+                    entry.names.size() > parent.size() && names.size() == entry.names.size() &&
+                    NamesStartWith(names, entry.names);
+    return ownEntry ? KeyVerdict::Allowed : KeyVerdict::MicrosoftKey;
+}
+
+const char* KeyVerdictText(KeyVerdict verdict) {
+    switch (verdict) {
+    case KeyVerdict::Allowed: return "allowed";
+    case KeyVerdict::UnknownRoot: return "not below HKLM\\ or HKCU\\";
+    case KeyVerdict::NearHiveRoot: return "a registry root or a key directly under one";
+    case KeyVerdict::SystemKey: return "one of the system's own keys";
+    case KeyVerdict::MicrosoftKey: return "below SOFTWARE\\Microsoft and not this program's uninstall entry";
+    }
+    return "refused";
+}
