@@ -11,17 +11,18 @@
 
 #include "config/paths.h"
 #include "driver/workspace.h"
+#include "res/resource.h"
 #include "tests/common/test_files.h"
 #include "tests/e2e/wizard_robot.h"
 
 namespace c = captions;
 
-// Control ids of the pages.
-constexpr int InstallFolderBox = 1006;
-constexpr int GroupBox = 1008;
-constexpr int WelcomeFolderLine = 1020;
-constexpr int WelcomeGroupLine = 1021;
-constexpr int LaunchCheck = 1022;
+// Control ids of the pages, by the names the tests read them with.
+constexpr int InstallFolderBox = IDC_INSTALL_FOLDER;
+constexpr int GroupBox = IDC_START_MENU_GROUP;
+constexpr int WelcomeFolderLine = IDC_WELCOME_FOLDER;
+constexpr int WelcomeGroupLine = IDC_WELCOME_GROUP;
+constexpr int LaunchCheck = IDC_LAUNCH_CHECK;
 
 constexpr DWORD Abandoned = 10;
 
