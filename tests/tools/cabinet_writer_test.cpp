@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "cab/cab_format.h"
+#include "tests/cab/memory_client.h"
 #include "tests/common/test_files.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/cabwriter/source_files.h"
@@ -42,6 +43,43 @@ TEST(CabinetWriter, SameEntriesGiveIdenticalBytes) {
         changed[1].contents[100] ^= 1;
         std::string third = ReadTestFile(tooltest::WriteTestCabinet(changed, options, "third.cab"));
         EXPECT_NE(SetIdOf(first), SetIdOf(third));
+    }
+}
+
+// Blocks encoded side by side (MSZIP and stored) give the cabinet one thread gives, whatever the
+// number of threads: across folders, with batches cut short at a folder's end, and with the
+// previous block as MSZIP's history at every batch's start. The project's decoder reads it back.
+TEST(CabinetWriter, ThreadCountsGiveIdenticalBytes) {
+    std::vector<CabinetEntry> entries;
+    for (int i = 0; i < 6; ++i) {
+        const size_t size = size_t(i) * 300000 + 12345;
+        // Mostly text, whose blocks reach back into the block before, with a little noise.
+        entries.push_back(MemoryEntry("f" + std::to_string(i) + ".bin",
+                                      i == 2 ? tooltest::RandomBytes(size / 10, uint32_t(i)) : tooltest::RepetitiveBytes(size)));
+    }
+    for (uint16_t method : {cab::MethodStored, cab::MethodMszip}) {
+        CabinetOptions options;
+        options.compression.method = method;
+        options.maxBlocksPerFolder = 60;  // folders of 37 to 46 blocks: batches end inside them and at their ends
+        options.threads = 1;
+        const std::string single = ReadTestFile(tooltest::WriteTestCabinet(entries, options, "single.cab"));
+        ASSERT_FALSE(single.empty());
+        for (unsigned threads : {2u, 3u, 8u}) {
+            options.threads = threads;
+            const std::string several = ReadTestFile(tooltest::WriteTestCabinet(entries, options, "several.cab"));
+            EXPECT_TRUE(several == single) << "method " << method << ", " << threads << " threads";
+        }
+        cabtest::ResetDisk();
+        cabtest::ResetSession();
+        cabtest::PutFile("threads.cab", std::vector<uint8_t>(single.begin(), single.end()));
+        cabtest::CopyResult copy = cabtest::CopyOne("threads.cab");
+        ASSERT_EQ(copy.result, 1) << "method " << method;
+        ASSERT_EQ(copy.session.entries.size(), entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_TRUE(std::string(copy.session.entries[i].data.begin(), copy.session.entries[i].data.end()) ==
+                        entries[i].contents)
+                << entries[i].name;
+        }
     }
 }
 

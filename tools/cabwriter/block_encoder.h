@@ -52,6 +52,17 @@ public:
     virtual bool Reset(std::string& error) = 0;
     virtual bool EncodeBlock(const uint8_t* input, uint32_t size, bool last, std::vector<uint8_t>& out,
                              std::string& error) = 0;
+
+    // Methods whose block depends only on its own bytes and the previous block's (MSZIP, whose
+    // history is that block; stored) may have their blocks encoded side by side: EncodeBlockAfter
+    // then encodes one block as EncodeBlock would after `previous` (empty at a folder's start).
+    // The writer gives such blocks to several encoders at once; the bytes are the same.
+    virtual bool BlocksAreIndependent() const { return false; }
+    virtual bool EncodeBlockAfter(const uint8_t* previous, uint32_t previousSize, const uint8_t* input,
+                                  uint32_t size, bool last, std::vector<uint8_t>& out, std::string& error) {
+        error = "this method encodes its blocks in order only";
+        return false;
+    }
 };
 
 // A compression choice as the tools take it on the command line: "none", "mszip", and for

@@ -4,7 +4,10 @@
 #include "tools/cabwriter/cabinet_writer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "cab/cab_format.h"
 #include "cab/checksum.h"
@@ -169,6 +172,77 @@ bool WriteBytes(std::FILE* out, const std::vector<uint8_t>& bytes, std::string& 
     return false;
 }
 
+// Encodes a folder's blocks several at a time on worker threads, each with an encoder of its
+// own, for methods whose blocks depend only on themselves and the block before
+// (BlockEncoder::BlocksAreIndependent). The blocks are read and stored in order, a batch at a
+// time, so the cabinet is the same as one encoder makes.
+class BlockBatch {
+public:
+    bool Start(const CompressionChoice& choice, unsigned threads, std::string& error) {
+        for (unsigned i = 0; i < threads; ++i) {
+            encoders_.push_back(MakeBlockEncoder(choice, error));
+            if (!encoders_.back()) return false;
+        }
+        const size_t blocks = size_t(threads) * BlocksPerThread;
+        input_.resize(blocks * BlockInputSize);
+        sizes_.resize(blocks);
+        outputs_.resize(blocks);
+        errors_.resize(blocks);
+        return true;
+    }
+
+    template <typename Store>
+    bool EncodeFolder(FolderReader& reader, uint64_t left, Store& store, std::string& error) {
+        previous_.clear();
+        while (left > 0) {
+            size_t count = 0;
+            for (; count < sizes_.size() && left > 0; ++count) {
+                sizes_[count] = uint32_t(std::min<uint64_t>(left, BlockInputSize));
+                if (!reader.Read(&input_[count * BlockInputSize], sizes_[count], error)) return false;
+                left -= sizes_[count];
+            }
+            const bool folderEnds = left == 0;
+            std::atomic<size_t> next{0};
+            auto work = [&](BlockEncoder& encoder) {
+                for (size_t i; (i = next.fetch_add(1)) < count;) {
+                    const uint8_t* before = i ? &input_[(i - 1) * BlockInputSize] : previous_.data();
+                    const uint32_t beforeSize = i ? sizes_[i - 1] : uint32_t(previous_.size());
+                    outputs_[i].clear();
+                    errors_[i].clear();
+                    if (!encoder.EncodeBlockAfter(before, beforeSize, &input_[i * BlockInputSize], sizes_[i],
+                                                  folderEnds && i + 1 == count, outputs_[i], errors_[i]) &&
+                        errors_[i].empty()) {
+                        errors_[i] = "a block could not be encoded";
+                    }
+                }
+            };
+            std::vector<std::thread> workers;
+            for (size_t t = 1; t < encoders_.size(); ++t) workers.emplace_back(work, std::ref(*encoders_[t]));
+            work(*encoders_[0]);
+            for (std::thread& worker : workers) worker.join();
+            for (size_t i = 0; i < count; ++i) {
+                if (!errors_[i].empty()) {
+                    error = errors_[i];
+                    return false;
+                }
+                if (!store(outputs_[i], sizes_[i])) return false;
+            }
+            previous_.assign(&input_[(count - 1) * BlockInputSize], &input_[(count - 1) * BlockInputSize] + sizes_[count - 1]);
+        }
+        return true;
+    }
+
+private:
+    // Blocks handed to each thread per batch: enough that starting the threads costs little.
+    static constexpr size_t BlocksPerThread = 16;
+    std::vector<std::unique_ptr<BlockEncoder>> encoders_;
+    std::vector<uint8_t> input_;
+    std::vector<uint32_t> sizes_;
+    std::vector<std::vector<uint8_t>> outputs_;
+    std::vector<std::string> errors_;
+    std::vector<uint8_t> previous_;  // the last block of the batch before, in this folder
+};
+
 }  // namespace
 
 bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions& options, std::FILE* out,
@@ -230,38 +304,53 @@ bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions
     for (const FolderPlan& folder : folders) total += folder.bytes;
     uint64_t done = 0;
     uint64_t position = head.size();
+    std::vector<uint8_t> blockHeader;
+    // Stores one encoded block: its CFDATA header (csum covers the data, then cbData and
+    // cbUncomp, seeded with the data's sum) and its data.
+    auto storeBlock = [&](const std::vector<uint8_t>& block, uint32_t size) {
+        if (block.size() > encoder->maxCompressedSize || block.size() > 0xFFFF) {
+            error = "a compressed block is larger than the method allows (" + std::to_string(block.size()) + " bytes)";
+            return false;
+        }
+        blockHeader.assign(8, 0);
+        SetU16(&blockHeader[4], uint32_t(block.size()));
+        SetU16(&blockHeader[6], size);
+        uint32_t sum = cab::Checksum(block.data(), uint32_t(block.size()), 0);
+        sum = cab::Checksum(&blockHeader[4], 4, sum);
+        SetU32(&blockHeader[0], sum);
+        fingerprint.Add(sum);
+        if (!WriteBytes(out, blockHeader, error) || !WriteBytes(out, block, error)) return false;
+        position += blockHeader.size() + block.size();
+        done += size;
+        if (options.progress) options.progress(done, total);
+        return true;
+    };
+
+    unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    std::unique_ptr<BlockBatch> batch;
+    if (threads > 1 && encoder->BlocksAreIndependent()) {
+        batch = std::make_unique<BlockBatch>();
+        if (!batch->Start(options.compression, threads, error)) return false;
+    }
     std::vector<uint8_t> input(BlockInputSize);
     std::vector<uint8_t> block;
-    std::vector<uint8_t> blockHeader;
     for (FolderPlan& folder : folders) {
         if (position > UINT32_MAX) break;
         folder.dataStart = uint32_t(position);
         if (!encoder->Reset(error)) return false;
         FolderReader reader(entries, folder);
         uint64_t left = folder.bytes;
+        if (batch) {
+            if (!batch->EncodeFolder(reader, left, storeBlock, error)) return false;
+            continue;
+        }
         while (left > 0) {
             uint32_t size = uint32_t(std::min<uint64_t>(left, BlockInputSize));
             if (!reader.Read(input.data(), size, error)) return false;
             left -= size;
             block.clear();
             if (!encoder->EncodeBlock(input.data(), size, left == 0, block, error)) return false;
-            if (block.size() > encoder->maxCompressedSize || block.size() > 0xFFFF) {
-                error = "a compressed block is larger than the method allows (" + std::to_string(block.size()) +
-                        " bytes)";
-                return false;
-            }
-            // csum covers the data, then cbData and cbUncomp (seeded with the data's sum).
-            blockHeader.assign(8, 0);
-            SetU16(&blockHeader[4], uint32_t(block.size()));
-            SetU16(&blockHeader[6], size);
-            uint32_t sum = cab::Checksum(block.data(), uint32_t(block.size()), 0);
-            sum = cab::Checksum(&blockHeader[4], 4, sum);
-            SetU32(&blockHeader[0], sum);
-            fingerprint.Add(sum);
-            if (!WriteBytes(out, blockHeader, error) || !WriteBytes(out, block, error)) return false;
-            position += blockHeader.size() + block.size();
-            done += size;
-            if (options.progress) options.progress(done, total);
+            if (!storeBlock(block, size)) return false;
         }
     }
     if (position > UINT32_MAX) {

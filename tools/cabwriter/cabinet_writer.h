@@ -52,6 +52,9 @@ struct CabinetOptions {
     uint16_t setId = 0;
     // Called after every block with the uncompressed bytes done and the total.
     std::function<void(uint64_t done, uint64_t total)> progress;
+    // Threads that encode blocks side by side where the method allows it (MSZIP, stored);
+    // 0: one per processor. The cabinet is the same for every count.
+    unsigned threads = 0;
 };
 
 // Writes the cabinet at the current position of out (which must be seekable: the block

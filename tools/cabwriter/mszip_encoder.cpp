@@ -50,6 +50,13 @@ public:
         return true;
     }
 
+    bool BlocksAreIndependent() const override { return true; }
+    bool EncodeBlockAfter(const uint8_t* previous, uint32_t previousSize, const uint8_t* input, uint32_t size,
+                          bool last, std::vector<uint8_t>& out, std::string& error) override {
+        previous_.assign(previous, previous + previousSize);
+        return EncodeBlock(input, size, last, out, error);
+    }
+
     bool EncodeBlock(const uint8_t* input, uint32_t size, bool, std::vector<uint8_t>& out,
                      std::string& error) override {
         if (deflateReset(&stream_) != Z_OK) {

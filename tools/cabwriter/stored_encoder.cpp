@@ -14,6 +14,11 @@ public:
         maxCompressedSize = BlockInputSize;
     }
     bool Reset(std::string&) override { return true; }
+    bool BlocksAreIndependent() const override { return true; }
+    bool EncodeBlockAfter(const uint8_t*, uint32_t, const uint8_t* input, uint32_t size, bool last,
+                          std::vector<uint8_t>& out, std::string& error) override {
+        return EncodeBlock(input, size, last, out, error);
+    }
     bool EncodeBlock(const uint8_t* input, uint32_t size, bool, std::vector<uint8_t>& out, std::string&) override {
         out.assign(input, input + size);
         return true;

@@ -24,6 +24,7 @@ struct InstallerInputs {
     cabwriter::CompressionChoice compression;
     int64_t latestFileTime = -1;              // file times later than this are stored as this; -1: none
     std::function<void(uint64_t done, uint64_t total)> progress;
+    unsigned threads = 0;                     // MSZIP encoding threads; 0: one per processor
 };
 
 // Writes the installer to outputPath (through a temporary file beside it, so that a failure

@@ -50,6 +50,8 @@ void PrintUsage(std::FILE* out) {
                  "  --stub FILE        the installer stub (default: the first setup-stub.exe built for\n"
                  "                     --arch beside mksetup, in ../win32/bin/ or in ../win64/bin/)\n"
                  "  --compress METHOD  cabinet compression (default mszip)\n"
+                 "  --threads N        threads compressing MSZIP blocks side by side (default: one per\n"
+                 "                     processor); the output is the same for every count\n"
                  "  --defines FILE     a defines document to attach; may be repeated, the last one wins\n"
                  "  --uninstaller      pack uninstall.exe from the stub's folder as files\\uninstall.exe\n"
                  "                     (it must be built for the stub's processor)\n"
@@ -78,6 +80,7 @@ struct ParsedArguments {
     std::string stub;
     std::string arch;
     std::string compress = "mszip";
+    std::string threads;
     std::vector<std::string> defines;
     std::vector<std::string> positional;
     bool help = false;
@@ -117,6 +120,7 @@ bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptio
         bool repeated = false;
         if (name == "-o" || name == "--output") target = &parsed.output;
         else if (name == "--compress") target = &parsed.compress;
+        else if (name == "--threads") target = &parsed.threads;
         else if (takesPackageOptions && name == "--stub") target = &parsed.stub;
         else if (takesPackageOptions && name == "--arch") target = &parsed.arch;
         else if (takesPackageOptions && name == "--defines") repeated = true;
@@ -172,6 +176,20 @@ bool LatestFileTime(int64_t& latest, std::string& error) {
     return true;
 }
 
+// --threads: a count of 1 or more; empty gives 0, one per processor.
+bool ParseThreads(const std::string& text, unsigned& threads, std::string& error) {
+    threads = 0;
+    if (text.empty()) return true;
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (*end != '\0' || value < 1 || value > 256 || text[0] == '-') {
+        error = "--threads takes a count from 1 to 256, not '" + text + "'";
+        return false;
+    }
+    threads = unsigned(value);
+    return true;
+}
+
 int RunCab(const std::vector<std::string>& args) {
     ParsedArguments parsed;
     std::string error;
@@ -184,6 +202,7 @@ int RunCab(const std::vector<std::string>& args) {
     if (parsed.positional.size() != 1) return UsageError("cab: give exactly one folder");
     cabwriter::CabinetOptions options;
     if (!cabwriter::ParseCompression(parsed.compress, options.compression, error)) return UsageError(error);
+    if (!ParseThreads(parsed.threads, options.threads, error)) return UsageError(error);
     const std::string& folder = parsed.positional[0];
     if (!IsFolder(folder)) return Failure("'" + folder + "' is not a folder");
     std::vector<cabwriter::CabinetEntry> entries;
@@ -221,6 +240,7 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
     inputs.packageFolder = parsed.positional[0];
     inputs.definesFiles = parsed.defines;
     if (!cabwriter::ParseCompression(parsed.compress, inputs.compression, error)) return UsageError(error);
+    if (!ParseThreads(parsed.threads, inputs.threads, error)) return UsageError(error);
     uint16_t machine = PeMachineI386;
     if (parsed.arch == "x64") machine = PeMachineAmd64;
     else if (!parsed.arch.empty() && parsed.arch != "x86") {
