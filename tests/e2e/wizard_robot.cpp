@@ -61,12 +61,6 @@ void WriteFileMakingFolders(const std::string& path, const std::string& contents
 
 }  // namespace
 
-std::string TestBinFolder() {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return DirectoryPart(path) + "\\";
-}
-
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 TestPackage::TestPackage() : props(DefaultProps) {

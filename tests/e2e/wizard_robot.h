@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/test_bin_folder.h"
 #include "tests/win32/robot.h"
 
 struct InstallerInputs;
@@ -84,5 +85,4 @@ private:
     RobotProcess process_;
 };
 
-std::string TestBinFolder();
 bool FileExists(const std::string& path);

@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "install/directx_version.h"
+#include "tests/common/test_bin_folder.h"
 #include "tests/common/test_files.h"
 
 namespace {
 
 std::string TestLibrary(const std::string& file, const std::string& version) {
-    char exe[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, exe, sizeof exe);
-    std::string folder(exe, length);
-    folder.erase(folder.find_last_of('\\') + 1);
-    return folder + "dxfiles\\" + file + "-" + version + "\\" + file;
+    return TestBinFolder() + "dxfiles\\" + file + "-" + version + "\\" + file;
 }
 
 // A fresh folder holding the given libraries, each "file version" with version "none" for one

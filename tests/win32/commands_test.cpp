@@ -8,17 +8,13 @@
 #include "driver/commands.h"
 #include "driver/installer_state.h"
 #include "driver/workspace.h"
+#include "tests/common/test_bin_folder.h"
 #include "tests/common/test_files.h"
 #include "tests/win32/box_answerer.h"
 
 namespace {
 
-std::string SleeperPath() {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1) + "sleeper.exe";
-}
+std::string SleeperPath() { return TestBinFolder() + "sleeper.exe"; }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/test_bin_folder.h"
+
 namespace {
 
-std::string StubPath() {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1) + "setup-stub.exe";
-}
+std::string StubPath() { return TestBinFolder() + "setup-stub.exe"; }
 
 TEST(StubResources, ManifestAsksForWhatTheInstallerNeeds) {
     HMODULE stub = LoadLibraryExA(StubPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

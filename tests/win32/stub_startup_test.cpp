@@ -10,6 +10,7 @@
 #include "driver/workspace.h"
 #include "payload/payload_chain.h"
 #include "tests/common/fake_pe.h"
+#include "tests/common/test_bin_folder.h"
 #include "tests/common/test_files.h"
 #include "tests/win32/robot.h"
 
@@ -23,16 +24,9 @@ std::string U32(uint32_t v) {
 
 std::string Record(uint32_t type, const std::string& data) { return data + U32(uint32_t(data.size())) + U32(type); }
 
-std::string ThisFolder() {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
 // The stub's image as the first record of an installer.
 std::string StubImage() {
-    static std::string image = ReadTestFile(ThisFolder() + "setup-stub.exe");
+    static std::string image = ReadTestFile(TestBinFolder() + "setup-stub.exe");
     return image + U32(uint32_t(image.size())) + U32(StubRecord);
 }
 
