@@ -47,15 +47,16 @@ CodecResult CreateLzx(uint32_t* blockSize, const CodecConfig& config, AllocFunct
     state->windowSize = 1u << bits;
     state->windowMask = state->windowSize - 1;
     state->mainSymbols = lzx::MainSymbols(bits);
+    state->tailCleared = state->windowSize;
     state->window = static_cast<uint8_t*>(alloc(state->windowSize + lzx::WindowExtra));
     if (state->window == nullptr) {
         free(state);
         free(h);
         return CodecNoMemory;
     }
-    // Matches that reach back before a folder's first byte read whatever the window holds;
-    // zeros make that the same on every run.
-    std::memset(state->window, 0, state->windowSize + lzx::WindowExtra);
+    // Not cleared here: a decoder made for a small folder touches only the bytes it writes.
+    // Matches that reach back before anything was written read zeros all the same, the same on
+    // every run (see DefineWindowBytes).
     std::memcpy(h->tag, LzxTag, sizeof LzxTag);
     h->alloc = alloc;
     h->free = free;

@@ -77,6 +77,7 @@ bool DecodeSymbols(DecoderState& state, uint32_t count) {
     const uint32_t missingLengthTree = state.lengthEmpty ? PrimaryLengths : LengthHeaders;
     const uint32_t windowSize = state.windowSize, mask = state.windowMask;
     const int64_t limit = SymbolLimit(state);
+    bool windowDefined = state.windowDefined;
     // R0 lives in a register; R1 and R2 in repeated[1] and [2] (see the repeated offsets below).
     uint32_t r0 = state.r0;
     uint32_t repeated[RepeatedOffsetSlots] = {0, state.r1, state.r2};
@@ -145,6 +146,11 @@ bool DecodeSymbols(DecoderState& state, uint32_t count) {
             break;
         }
         const uint32_t source = (position - offset) & mask;
+        if (offset > position && !windowDefined) {
+            // The source wraps to the window's end, where nothing may have been written yet.
+            DefineWindowBytes(state, position, source);
+            windowDefined = state.windowDefined;
+        }
         if (!NearStart) {
             CopyMatch(window + position, window + source, length, offset);
         } else {
@@ -194,6 +200,26 @@ bool CopyUncompressed(DecoderState& state, uint32_t count) {
 }
 
 }  // namespace
+
+void DefineWindowBytes(DecoderState& state, uint32_t position, uint32_t source) {
+    if (state.windowDefined) return;
+    // Every position below `written` has been written, in this pass or an earlier one, and with
+    // it its mirror byte if it lies below WindowMirror.
+    const uint32_t written = state.writtenEnd > position ? state.writtenEnd : position;
+    if (!state.mirrorCleared) {
+        const uint32_t mirrorFrom = written < WindowMirror ? written : WindowMirror;
+        std::memset(state.window + state.windowSize + mirrorFrom, 0, WindowExtra - mirrorFrom);
+        state.mirrorCleared = true;
+    }
+    // Only as far back as this match reads: a decoder whose data never reaches before its start
+    // touches only what it writes, and one that reaches a little way back clears a little.
+    const uint32_t from = source > written ? source : written;
+    if (from < state.tailCleared) {
+        std::memset(state.window + from, 0, state.tailCleared - from);
+        state.tailCleared = from;
+    }
+    if (state.tailCleared <= written) state.windowDefined = true;
+}
 
 void ResetDecoder(DecoderState& state) {
     std::memset(state.mainLengths, 0, sizeof state.mainLengths);
@@ -250,7 +276,11 @@ bool DecodeFrame(DecoderState& state, const uint8_t* input, uint32_t inputSize, 
     }
 
     std::memcpy(output, state.window + frameStart, size);
-    if (state.windowPosition == state.windowSize) state.windowPosition = 0;
+    if (state.windowPosition > state.writtenEnd) state.writtenEnd = state.windowPosition;
+    if (state.windowPosition == state.windowSize) {
+        state.windowPosition = 0;
+        state.windowDefined = true;  // filled once, mirror and all
+    }
     if (state.e8Size != 0 && state.frames < E8TranslatedFrames) {
         E8Decode(output, size, state.e8Position, state.e8Size);
         state.e8Position += size;

@@ -40,6 +40,15 @@ struct DecoderState {
     uint32_t windowMask = 0;
     uint32_t windowPosition = 0;
     uint32_t mainSymbols = 0;  // 256 + 8 × position slots
+    // What of the window holds defined bytes. A new window is not cleared: a match that reaches
+    // back before anything was written reads zeros, and the bytes it reads are cleared when it
+    // comes (DefineWindowBytes). Until the window is defined throughout, the bytes below
+    // max(writtenEnd, windowPosition) (and their mirror) and those from tailCleared to the
+    // window's end are.
+    uint32_t writtenEnd = 0;     // the furthest a frame has ended since the window was made
+    uint32_t tailCleared = 0;    // the window size, until a match reads its end
+    bool mirrorCleared = false;  // the mirror of the bytes not written yet is zeros
+    bool windowDefined = false;  // every byte is: the window has been filled once, or cleared
 
     uint32_t r0 = 1, r1 = 1, r2 = 1;
 
@@ -80,6 +89,10 @@ struct DecoderState {
 
 // Clears everything but the window's contents: a new folder starts.
 void ResetDecoder(DecoderState& state);
+
+// Makes the bytes from `source` to the window's end (and the mirror) defined, clearing those
+// nothing has written since the window was made; `position` is the write position.
+void DefineWindowBytes(DecoderState& state, uint32_t position, uint32_t source);
 
 // Decodes one frame of `size` bytes (1 to FrameSize) from `input` into `output`. False on any
 // error in the data (the decoder is then broken until the next reset).

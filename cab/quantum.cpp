@@ -46,15 +46,13 @@ CodecResult CreateQuantum(uint32_t* blockSize, const CodecConfig& config, AllocF
         free(h);
         return CodecNoMemory;
     }
-    // A match reaching back before anything was decoded reads these bytes: make them defined.
-    std::memset(window, 0, windowSize);
     std::memcpy(h->tag, QuantumTag, sizeof QuantumTag);
     h->free = free;
     h->blockSize = *blockSize;
     h->cpuType = config.cpuType;
-    h->state.window = window;
-    h->state.windowBits = config.windowBits;
-    h->state.windowMask = windowSize - 1;
+    // Not cleared: a decoder made for a small folder touches only the bytes it writes, and a
+    // match reaching back before anything was decoded reads zeros all the same.
+    quantum::AttachWindow(h->state, window, config.windowBits);
     quantum::ResetDecoder(h->state);
     *handle = h;
     return CodecOk;

@@ -207,7 +207,30 @@ inline void CopyMatch(uint8_t* window, uint32_t mask, uint32_t position, uint8_t
     }
 }
 
+// Makes the bytes from `source` to the window's end defined, clearing those nothing has written
+// since the window was made (see DecoderState), and only those: a decoder whose data never
+// reaches before its start touches only what it writes.
+void DefineWindowBytes(DecoderState& s, uint32_t position, uint32_t source) {
+    const uint32_t written = s.writtenEnd > position ? s.writtenEnd : position;
+    const uint32_t from = source > written ? source : written;
+    if (from < s.tailCleared) {
+        std::memset(s.window + from, 0, s.tailCleared - from);
+        s.tailCleared = from;
+    }
+    if (s.tailCleared <= written) s.windowDefined = true;
+}
+
 }  // namespace
+
+void AttachWindow(DecoderState& state, uint8_t* window, uint32_t windowBits) {
+    state.window = window;
+    state.windowBits = windowBits;
+    state.windowMask = (uint32_t{1} << windowBits) - 1;
+    state.writtenEnd = 0;
+    state.tailCleared = state.windowMask + 1;
+    state.windowDefined = false;
+    state.position = 0;
+}
 
 void ResetDecoder(DecoderState& state) {
     state.position = 0;
@@ -265,12 +288,18 @@ bool DecodeFrame(DecoderState& s, const uint8_t* input, uint32_t inputSize, uint
             overflow = true;
             break;
         }
+        if (offset > position && !s.windowDefined) DefineWindowBytes(s, position, (position - offset) & mask);
         CopyMatch(window, mask, position, out, offset, length);
         position += length;
         out += length;
         wanted -= length;
     }
     s.position = position;
+    if (position > s.windowMask) {
+        s.windowDefined = true;  // filled once
+    } else if (position > s.writtenEnd) {
+        s.writtenEnd = position;
+    }
     if (overflow) return false;
     return wanted == 0 && !ReadPastEnd(f);
 }

@@ -11,13 +11,23 @@ namespace quantum {
 
 // What persists from frame to frame within a folder. The window's bytes also persist across
 // resets: a match reaching back before the folder's start copies whatever the window holds.
+//
+// A new window is not cleared: a match reaching back before anything was written reads zeros,
+// and the bytes it reads are cleared when it comes. Until the window is defined throughout, the
+// bytes below max(writtenEnd, position) and those from tailCleared to the window's end are.
 struct DecoderState {
     uint8_t* window;        // 2^windowBits bytes
     uint32_t windowBits;
     uint32_t windowMask;    // window size - 1
     uint32_t position;      // bytes decoded since the reset; the write index is position & mask
+    uint32_t writtenEnd;    // the furthest write index a frame has ended at since the window was made
+    uint32_t tailCleared;   // the window size, until a match reads its end
+    bool windowDefined;     // every byte is: the window has been filled once, or cleared
     Models models;
 };
+
+// Makes a new, uncleared window of 2^windowBits bytes the state's.
+void AttachWindow(DecoderState& state, uint8_t* window, uint32_t windowBits);
 
 // Position 0 and the models in their initial state; the window's contents stay.
 void ResetDecoder(DecoderState& state);

@@ -51,10 +51,10 @@ inline int FuzzCodecFrames(const cab::Codec& codec, const uint8_t* data, size_t 
     const uint32_t blockSize = decoder.blockSize, inputSize = decoder.inputSize;
     if (output.size() < blockSize) output.resize(blockSize);
     // Output asked for is what an input costs (a frame of garbage still decodes to all it is
-    // asked for), so an input may ask for eight bytes per byte it has, as real frames of
+    // asked for), so an input may ask for four bytes per byte it has, as real frames of
     // compressible data hold, and for four blocks at most: enough to carry every state from
     // frame to frame.
-    const uint32_t outputBudget = uint32_t(size < 16384 ? 8 * size + 1024 : 4 * 32768);
+    const uint32_t outputBudget = uint32_t(size < 16384 ? 4 * size + 1024 : 4 * 32768);
     uint32_t asked = 0;
     size_t at = 1;
     while (at + 2 <= size && asked < outputBudget) {

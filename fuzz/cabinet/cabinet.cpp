@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sanitizer/asan_interface.h>
+
 #include "cab/cabinet.h"
 
 namespace {
@@ -18,11 +20,57 @@ size_t g_size = 0;
 size_t g_position = 0;
 uint64_t g_written = 0;
 
+// Output an input may cause: a few bytes of a cabinet can ask for gigabytes of decoded data, and
+// what decoding more of the same would reach, the fuzzer reaches with a smaller input sooner.
+// Past it, writes fail, as a full disk would make them.
+constexpr uint64_t OutputBudget = 1 << 20;
+
 constexpr int CabinetHandle = 3;
 constexpr int OutputHandle = 4;
 
-void* Alloc(uint32_t size) { return std::malloc(size); }
-void Free(void* memory) { std::free(memory); }
+// Large blocks (the decoders' windows, up to 2 MB) are kept from input to input instead of
+// going back to the allocator, which maps them anew and has every page faulted in again: that
+// was most of an input's time. A kept block is poisoned while it waits, so a use after free
+// still faults under ASan, and its contents are whatever the last input left, which the decoder
+// must not rely on (its windows read as zeros where nothing was written).
+struct KeptBlock {
+    void* memory = nullptr;
+    uint32_t size = 0;
+    bool inUse = false;
+};
+constexpr uint32_t KeptBlockSize = 64 * 1024;
+KeptBlock g_kept[8];
+
+void* Alloc(uint32_t size) {
+    if (size < KeptBlockSize) return std::malloc(size);
+    for (KeptBlock& block : g_kept) {
+        if (!block.inUse && block.memory != nullptr && block.size == size) {
+            block.inUse = true;
+            ASAN_UNPOISON_MEMORY_REGION(block.memory, size);
+            return block.memory;
+        }
+    }
+    for (KeptBlock& block : g_kept) {
+        if (block.memory == nullptr) {
+            block.memory = std::malloc(size);
+            block.size = size;
+            block.inUse = block.memory != nullptr;
+            return block.memory;
+        }
+    }
+    return std::malloc(size);  // more large blocks than kept ones at once
+}
+
+void Free(void* memory) {
+    for (KeptBlock& block : g_kept) {
+        if (block.memory == memory && memory != nullptr) {
+            block.inUse = false;
+            ASAN_POISON_MEMORY_REGION(block.memory, block.size);
+            return;
+        }
+    }
+    std::free(memory);
+}
 
 int Open(const char* name, int, int) { return std::strcmp(name, "fuzz.cab") == 0 ? CabinetHandle : -1; }
 
@@ -37,6 +85,7 @@ int32_t Read(int handle, void* buffer, uint32_t count) {
 
 int32_t Write(int handle, const void*, uint32_t count) {
     if (handle != OutputHandle) __builtin_trap();  // the decoder writes only to handles we gave it
+    if (g_written + count > OutputBudget) return -1;
     g_written += count;
     return static_cast<int32_t>(count);
 }

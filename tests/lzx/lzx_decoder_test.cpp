@@ -23,7 +23,12 @@ namespace {
 using namespace lzxtest;
 using Bytes = std::vector<uint8_t>;
 
-void* Alloc(uint32_t size) { return std::malloc(size); }
+// Memory the codec gets holds no zeros it could come to rely on.
+void* Alloc(uint32_t size) {
+    void* p = std::malloc(size);
+    if (p != nullptr) std::memset(p, 0xA5, size);
+    return p;
+}
 void Free(void* p) { std::free(p); }
 
 // One LZX codec handle for a test.
@@ -253,6 +258,72 @@ TEST(LzxFrames, BytesAheadOfAMatchStayAsTheyWere) {
 
         Codec codec(15);
         EXPECT_EQ(codec.Decode(frame1, window), fill);
+        EXPECT_EQ(codec.Decode(w.TakeFrame(), size), expected);
+    }
+}
+
+// A match that reaches back before anything was written reads zeros, whatever the memory held,
+// while the bytes written before it (in this folder or an earlier one) stay as they were. Each
+// case may fill the window's start in a first folder, then decodes literals and one match in a
+// new folder; the result must be what a ring buffer that starts out as zeros gives.
+TEST(LzxFrames, WindowBytesNothingWroteReadAsZeros) {
+    const uint32_t window = 1u << 15;
+    struct ZeroCase {
+        const char* name;
+        uint32_t earlierFolder;  // bytes written by a first folder (0: none)
+        uint32_t literals;
+        std::vector<std::pair<uint32_t, uint32_t>> matches;  // length, offset (1: through R0)
+    };
+    const ZeroCase cases[] = {
+        {"near the start, through the mirror, then further back", 0, 8, {{4, 10}, {4, 40}}},
+        {"past the mirror, into the mirror", 0, 300, {{20, 310}}},
+        {"an earlier folder's last byte, then zeros", 600, 1, {{4, window - 598}}},
+        {"the first byte of the folder, through R0", 0, 0, {{3, 1}}},
+    };
+    std::mt19937 random(5);
+    for (const ZeroCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes ring(window, 0), expected;
+        uint32_t position = 0;
+        Codec codec(15);
+        if (c.earlierFolder != 0) {
+            Bytes first(c.earlierFolder);
+            for (uint8_t& b : first) b = uint8_t(random());
+            StreamWriter w(15);
+            w.E8Header(0);
+            w.Uncompressed(first, 1, 1, 1);
+            EXPECT_EQ(codec.Decode(w.TakeFrame(), c.earlierFolder), first);
+            std::copy(first.begin(), first.end(), ring.begin());
+            codec.Reset();
+        }
+        StreamWriter w(15);
+        w.E8Header(0);
+        auto slotOf = [](uint32_t offset) { return offset == 1 ? 0 : SlotOfOffset(offset); };
+        std::vector<uint32_t> symbols = {'a'}, lengths = {0};
+        uint32_t size = c.literals;
+        for (const auto& m : c.matches) {
+            symbols.push_back(MatchSymbol(slotOf(m.second), m.first));
+            if (m.first >= 9) lengths.push_back(m.first - 9);
+            size += m.first;
+        }
+        for (uint32_t i = 1; i < c.literals && i < 26; ++i) symbols.push_back('a' + i);
+        std::sort(symbols.begin(), symbols.end());
+        symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
+        w.BlockHeader(cab::lzx::BlockVerbatim, size);
+        w.MainAndLengthTrees(MainTree(w, symbols), lengths.size() > 1 ? CompleteLengths(249, lengths)
+                                                                      : std::vector<uint8_t>(249, 0));
+        auto put = [&](uint8_t b) {
+            ring[position++ % window] = b;
+            expected.push_back(b);
+        };
+        for (uint32_t i = 0; i < c.literals; ++i) {
+            w.Literal(uint8_t('a' + i % 26));
+            put(uint8_t('a' + i % 26));
+        }
+        for (const auto& m : c.matches) {
+            w.Match(m.first, slotOf(m.second), m.second == 1 ? 0 : m.second);
+            for (uint32_t i = 0; i < m.first; ++i) put(ring[(window + position - m.second) % window]);
+        }
         EXPECT_EQ(codec.Decode(w.TakeFrame(), size), expected);
     }
 }

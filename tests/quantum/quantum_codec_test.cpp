@@ -31,7 +31,10 @@ void* Alloc(uint32_t size) {
     }
     if (failAt > 0) --failAt;
     ++outstanding;
-    return std::malloc(size);
+    // Memory the codec gets holds no zeros it could come to rely on.
+    void* p = std::malloc(size);
+    if (p != nullptr) std::memset(p, 0xA5, size);
+    return p;
 }
 void Free(void* p) {
     if (p != nullptr) --outstanding;
@@ -191,6 +194,39 @@ TEST(QuantumFrame, MatchesReachingBeforeTheDataReadTheWindow) {
     third.ShortMatch(4, 10, 3);  // offset 16 + 3 + 1 = 20
     ASSERT_EQ(fresh.Decode(third.Finish(), 4), cab::CodecOk);
     EXPECT_EQ(fresh.output, std::vector<uint8_t>(4, 0));
+}
+
+// Bytes nothing has written read as zeros, whatever the memory held, and the bytes written before
+// (in this folder or one before the reset) stay as they were.
+TEST(QuantumFrame, WindowBytesNothingWroteReadAsZeros) {
+    // Window of 1024 bytes. Eight literals, then a match of 4 at offset 10: indices 1022, 1023
+    // (never written), then 0 and 1; then one that reaches further back.
+    Handle h(10);
+    FrameBuilder first(10);
+    for (char c : std::string("abcdefgh")) first.Literal(static_cast<uint8_t>(c));
+    first.ShortMatch(4, 6, 1);  // offset 8 + 1 + 1 = 10
+    first.ShortMatch(4, 10, 7);  // offset 32 + 7 + 1 = 40: further back, indices 996 to 999
+    ASSERT_EQ(h.Decode(first.Finish(), 16), cab::CodecOk);
+    EXPECT_EQ(Text(h.output), std::string("abcdefgh\0\0ab\0\0\0\0", 16));
+
+    // A new folder: one literal, then a match at offset 426 reads index 1 - 426 + 1024 = 599:
+    // beyond the 12 bytes written, so zeros. After 600 bytes written instead, index 599 is the
+    // earlier folder's byte and 600 on are zeros.
+    Handle h2(10);
+    FrameBuilder fill(10);
+    std::string written;
+    for (int i = 0; i < 600; ++i) {
+        fill.Literal(static_cast<uint8_t>('A' + i % 26));
+        written += static_cast<char>('A' + i % 26);
+    }
+    ASSERT_EQ(h2.Decode(fill.Finish(), 600), cab::CodecOk);
+    ASSERT_EQ(Text(h2.output), written);
+    ASSERT_EQ(QuantumCodec.reset(h2.get()), cab::CodecOk);
+    FrameBuilder next(10);
+    next.Literal('x');
+    next.ShortMatch(4, 17, 41);  // offset 384 + 41 + 1 = 426
+    ASSERT_EQ(h2.Decode(next.Finish(), 5), cab::CodecOk);
+    EXPECT_EQ(Text(h2.output), std::string("x") + written[599] + std::string(3, '\0'));
 }
 
 TEST(QuantumFrame, MatchRunningPastTheFrameFails) {
