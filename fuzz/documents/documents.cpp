@@ -2,8 +2,6 @@
 // it is read from a file or from memory; the rest is the document. Every defined variable is
 // then expanded, which must end even when variables refer to themselves.
 // Property: no crash, no hang, and a failed load always has an error text.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,11 +10,12 @@
 #include "config/define_table.h"
 #include "config/property_table.h"
 #include "config/install_config.h"
+#include "fuzz/scratch_path.h"
 
 namespace {
 
 std::string WriteTemporary(const std::string& text) {
-    static std::string path = "/tmp/fuzz_documents_" + std::to_string(getpid()) + ".xml";
+    static const std::string path = ScratchPath("fuzz_documents") + ".xml";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return path;
     std::fwrite(text.data(), 1, text.size(), file);

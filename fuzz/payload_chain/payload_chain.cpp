@@ -2,14 +2,13 @@
 // record, if any, is copied to a temporary file.
 // Property: no crash, no read outside the file, every record visited lies inside the file, and
 // the walk ends.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "driver/payload_copy.h"
+#include "fuzz/scratch_path.h"
 #include "payload/payload_chain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (++records > size / 8 + 1) __builtin_trap();
         return true;
     });
-    static std::string cabinet = "/tmp/fuzz_payload_" + std::to_string(getpid()) + "/files.cab";
+    static const std::string cabinet = ScratchPath("fuzz_payload") + "/files.cab";
     PayloadChainResult result;
     ReadPayloadChain(file, cabinet, result);
     std::fclose(file);
