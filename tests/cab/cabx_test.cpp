@@ -153,6 +153,37 @@ TEST_F(CabxCommand, FailuresNameTheErrorAndExit1) {
     EXPECT_FALSE(std::ifstream(dir_ + "/../evil").good());
 }
 
+// Several folders are decoded side by side; the lines still come in list order, and a failure
+// in a later folder prints every line before its entry and nothing after it.
+TEST_F(CabxCommand, FoldersSideBySideKeepTheListOrder) {
+    // Entries of folders 0, 1, 0, 2, 1, in that order; folder 2 also holds a second entry.
+    const std::vector<std::pair<std::string, uint16_t>> entries = {
+        {"a.txt", 0}, {"b.txt", 1}, {"c.txt", 0}, {"d.txt", 2}, {"e.txt", 1}, {"f.txt", 2}};
+    CabinetSpec layout;
+    std::vector<Bytes> contents(3);
+    std::string expected;
+    for (const auto& [name, folder] : entries) {
+        const Bytes text = Text(std::string(3000 + name[0], name[0]));
+        FileSpec file = File(name, uint32_t(text.size()), uint32_t(contents[folder].size()), folder);
+        contents[folder].insert(contents[folder].end(), text.begin(), text.end());
+        layout.files.push_back(file);
+        expected += Md5Hex(text.data(), text.size()) + "  " + name + "\n";
+    }
+    for (const Bytes& content : contents) layout.folders.push_back(StoredFolder(content, 1000));
+    Write("several.cab", BuildCabinet(layout));
+    const Result whole = Cabx("test several.cab");
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(whole.out, expected);
+
+    layout.folders[2].blocks[1].checksumXor = 1;  // inside d.txt
+    Write("damaged.cab", BuildCabinet(layout));
+    const Result damaged = Cabx("test damaged.cab");
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_EQ(damaged.out, expected.substr(0, expected.find("  d.txt") - 32));
+    EXPECT_EQ(damaged.err.rfind("cabx: CorruptCabinet: ", 0), 0u) << damaged.err;
+    EXPECT_NE(damaged.err.find("(entry 'd.txt')"), std::string::npos) << damaged.err;
+}
+
 #endif  // _WIN32
 
 }  // namespace

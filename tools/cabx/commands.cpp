@@ -3,6 +3,7 @@
 #include "tools/cabx/commands.h"
 
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "cab/cabinet.h"
@@ -12,6 +13,7 @@
 #include "tools/cabx/cabinet_locator.h"
 #include "tools/cabx/entry_file.h"
 #include "tools/cabx/file_client.h"
+#include "tools/cabx/folder_test.h"
 #include "tools/cabx/hash_pipeline.h"
 
 namespace {
@@ -118,6 +120,11 @@ int RunCommand(const CabxOptions& options) {
     if (location.inInstaller) {
         RegisterCabinetRange(location.folder + location.name, location.offset, location.length);
     }
+    int status = 0;
+    if (options.command == CabxOptions::Test &&
+        TestFoldersSideBySide(location, std::thread::hardware_concurrency(), status)) {
+        return status;
+    }
     cab::ErrorRecord error;
     cab::Decoder* decoder = CreateFileDecoder(&error);
     if (decoder == nullptr) {
@@ -134,16 +141,15 @@ int RunCommand(const CabxOptions& options) {
     if (run.hashing != nullptr) FinishHashPipeline(run.hashing);
     std::fflush(stdout);
     if (ok) return 0;
-    std::string name = cab::ErrorName(error.code), sentence = cab::ErrorSentence(error.code);
+    CommandFailure failure{cab::ErrorName(error.code), cab::ErrorSentence(error.code), run.entry};
     if (!run.failureName.empty()) {
-        name = run.failureName;
-        sentence = run.failureSentence;
+        failure.name = run.failureName;
+        failure.sentence = run.failureSentence;
     } else if (error.code == cab::UnknownVersion) {
         char version[32];
         std::snprintf(version, sizeof version, " (version 0x%04x)", static_cast<unsigned>(error.detail));
-        sentence += version;
+        failure.sentence += version;
     }
-    if (!run.entry.empty()) sentence += " (entry '" + run.entry + "')";
-    std::fprintf(stderr, "cabx: %s: %s\n", name.c_str(), sentence.c_str());
+    PrintFailure(failure);
     return 1;
 }

@@ -27,7 +27,9 @@ struct OpenHandle {
     void* sinkContext = nullptr;
 };
 
-std::vector<OpenHandle> handles;
+// Each thread's handles are its own: `cabx test` runs a decoder per thread, and a handle never
+// leaves the thread that opened it.
+thread_local std::vector<OpenHandle> handles;
 std::string rangePath;
 int64_t rangeOffset = 0, rangeLength = -1;
 
