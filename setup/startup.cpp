@@ -11,6 +11,7 @@
 #include "driver/payload_copy.h"
 #include "driver/workspace.h"
 #include "install/shell_folders.h"
+#include "setup/directx_query.h"
 #include "setup/wizard.h"
 
 namespace {
@@ -59,9 +60,11 @@ int ReadPayload(InstallerState& state) {
 
 int RunInstaller() {
     InstallerState& state = Installer();
+    DirectXQuery directX;
+    StartDirectXQuery(directX);
     LoadShellFolders(Defines());
     int exitCode = ReadPayload(state);
     if (exitCode >= 0) return exitCode;
 
-    return RunWizard();
+    return RunWizard(directX);
 }

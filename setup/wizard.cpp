@@ -15,6 +15,7 @@
 #include "driver/page_resources.h"
 #include "driver/workspace.h"
 #include "install/directx_version.h"
+#include "setup/directx_query.h"
 #include "install/install_log.h"
 #include "install/install_worker.h"
 #include "ui/pages.h"
@@ -31,9 +32,9 @@ HBITMAP LoadPicture(const std::string& path) {
 
 // Shows the DirectX message and ends the process when the installed DirectX is older than the
 // games need. A failed query lets the run go on.
-void DirectXGate() {
+void DirectXGate(DirectXQuery& query) {
     uint32_t version = 0;
-    if (GetDirectXVersion(&version, nullptr, 0) != 0) return;
+    if (FinishDirectXQuery(query, &version) != 0) return;
     if (version >= RequiredDirectXVersion) return;
     std::string text = Defines().Expand("%DX_UPGRADE_TEXT%");
     std::string title = Defines().Expand("%DX_UPGRADE_TITLE%");
@@ -46,7 +47,7 @@ void DirectXGate() {
 
 // The configuration, loaded between the Prepare page and the Welcome page. Returns false when a
 // failure sends the loop straight to its transition.
-bool LoadConfiguration(InstallerState& installer) {
+bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
     PageResources& pages = Pages();
     pages.LogoBitmap = LoadPicture(installer.ExtractDestination + "logo.bmp");
     pages.ProductBitmap = LoadPicture(installer.ExtractDestination + "product.bmp");
@@ -78,18 +79,18 @@ bool LoadConfiguration(InstallerState& installer) {
         }
     }
     defines.Set("MinDXVer", "3.0");
-    DirectXGate();
+    DirectXGate(query);
     return true;
 }
 
-int PrepareStep(InstallerState& installer) {
+int PrepareStep(InstallerState& installer, DirectXQuery& query) {
     installer.ExtractPrefix = "cfg\\";
     installer.ExtractDestination = installer.Workspace + "\\";
     StartPrepareWorker();
     int result = ShowPreparePage();
     if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage("Failed to decompress setup files!");
     if (installer.Aborted) return result;
-    LoadConfiguration(installer);
+    LoadConfiguration(installer, query);
     return result;
 }
 
@@ -119,9 +120,9 @@ int LaunchStep() {
     return result;
 }
 
-int RunStep(InstallerState& installer) {
+int RunStep(InstallerState& installer, DirectXQuery& query) {
     switch (installer.PageIndex) {
-        case PreparePage: return PrepareStep(installer);
+        case PreparePage: return PrepareStep(installer, query);
         case WelcomePage: {
             int result = ShowWelcomePage();
             ++installer.PageIndex;  // Next therefore lands on License, Change Settings on Options
@@ -179,11 +180,11 @@ uint64_t DiskFree(const std::string& root) {
     return uint64_t(sectorsPerCluster) * bytesPerSector * freeClusters;
 }
 
-int RunWizard() {
+int RunWizard(DirectXQuery& query) {
     InstallerState& installer = Installer();
     CreatePageResources();
     for (;;) {
-        int result = RunStep(installer);
+        int result = RunStep(installer, query);
         if (installer.PageIndex == LaunchPage) break;
         if (result == PageNext) ++installer.PageIndex;
         else if (result == PageBack) --installer.PageIndex;

@@ -13,8 +13,10 @@ extern const char* const DirectXPage;
 constexpr uint32_t RequiredDirectXVersion = 0x00030000;
 
 // Runs the pages until the loop is left, then the end-of-run steps; returns the exit code. The
-// DirectX gate may instead end the process at once with exit code 2.
-int RunWizard();
+// DirectX gate, which takes the answer of the query started at start-up, may instead end the
+// process at once with exit code 2.
+struct DirectXQuery;
+int RunWizard(DirectXQuery& query);
 
 // Bytes available to the user on the drive of root ("C:\"); all 64 bits set when the drive
 // cannot be asked.

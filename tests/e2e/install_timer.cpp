@@ -1,0 +1,91 @@
+// Times an installer as a player meets it, for `./run bench install`: starts setup.exe, and
+// measures the time until the Welcome page shows, then goes Welcome → License (Next, I Agree)
+// and measures the install phase, from the click on I Agree until the Launch page shows (every
+// file unpacked, the registry, shortcuts, commands and the log done). Then it clears the launch
+// box, presses Done and waits for the exit.
+//
+//     install-timer SETUP.EXE
+//
+// Prints "welcome <s>", "install <s>" and "exit <code>"; returns 0 when the walk went as
+// described and the installer exited with 0.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "res/resource.h"
+#include "tests/win32/robot.h"
+
+namespace {
+
+double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
+}
+
+LARGE_INTEGER Now() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now;
+}
+
+// The installer's visible page that has the control `marker`, polled every millisecond or so;
+// null when none shows within the timeout or the installer ends.
+HWND WaitForPage(RobotProcess& process, int marker, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        HWND page = WaitForWindow(process, nullptr, "#32770", 0);
+        if (page && IsWindowVisible(page) && GetDlgItem(page, marker)) return page;
+        if (WaitForSingleObject(process.process, 1) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: install-timer SETUP.EXE\n");
+        return 2;
+    }
+    RobotProcess process;
+    const LARGE_INTEGER started = Now();
+    if (!StartProgram(argv[1], {}, process)) {
+        std::fprintf(stderr, "install-timer: cannot start %s\n", argv[1]);
+        return 1;
+    }
+    HWND welcome = WaitForPage(process, IDC_WELCOME_FOLDER, 120000);
+    if (!welcome) {
+        std::fprintf(stderr, "install-timer: no Welcome page\n");
+        Terminate(process);
+        return 1;
+    }
+    std::printf("welcome %.3f\n", Seconds(started, Now()));
+    PostMessageA(welcome, WM_COMMAND, MAKEWPARAM(IDC_NEXT, BN_CLICKED), 0);
+    HWND license = WaitForPage(process, IDC_LICENSE_TEXT, 60000);
+    if (!license) {
+        std::fprintf(stderr, "install-timer: no License page\n");
+        Terminate(process);
+        return 1;
+    }
+    const LARGE_INTEGER agreed = Now();
+    PostMessageA(license, WM_COMMAND, MAKEWPARAM(IDC_NEXT, BN_CLICKED), 0);
+    HWND launch = WaitForPage(process, IDC_LAUNCH_CHECK, 3600000);
+    if (!launch) {
+        std::fprintf(stderr, "install-timer: no Launch page\n");
+        Terminate(process);
+        return 1;
+    }
+    std::printf("install %.3f\n", Seconds(agreed, Now()));
+    SendDlgItemMessageA(launch, IDC_LAUNCH_CHECK, BM_SETCHECK, BST_UNCHECKED, 0);
+    PostMessageA(launch, WM_COMMAND, MAKEWPARAM(IDC_DONE, BN_CLICKED), 0);
+    DWORD code = 1;
+    if (!WaitForExit(process, 60000, code)) {
+        std::fprintf(stderr, "install-timer: the installer did not exit\n");
+        return 1;
+    }
+    std::printf("exit %lu\n", code);
+    std::fflush(stdout);
+    return code == 0 ? 0 : 1;
+}
