@@ -125,7 +125,7 @@ constexpr SymbolEntries MakeSymbolEntries() {
 constexpr SymbolEntries Symbols = MakeSymbolEntries();
 
 // =============================================================================================
-// Fixed-Huffman tables, built once per process (thread-safe static initialisation)
+// Fixed-Huffman tables, built once per process when it starts
 // =============================================================================================
 
 struct FixedTables {
@@ -151,11 +151,12 @@ struct FixedTables {
     }
 };
 
-// Built in place at the first use; C++ makes that first use safe from any thread.
-const FixedTables& GetFixedTables() {
-    static const FixedTables tables;
-    return tables;
-}
+// Built before the program starts any thread, so no use needs a lock. (Built at the first use
+// instead, the guard of that first use would bring the run-time's thread library into every
+// program that decodes.)
+const FixedTables TheFixedTables;
+
+const FixedTables& GetFixedTables() { return TheFixedTables; }
 
 // =============================================================================================
 // Huffman decoding

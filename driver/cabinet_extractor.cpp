@@ -43,10 +43,10 @@ struct ExtractorState {
     int64_t entryWritten = 0;
 };
 
-ExtractorState& State() {
-    static ExtractorState state;
-    return state;
-}
+// Made before the program starts any thread (see installer_state.cpp).
+ExtractorState TheExtractorState;
+
+ExtractorState& State() { return TheExtractorState; }
 
 bool HasPrefix(const char* name, const std::string& prefix) {
     return std::strncmp(name, prefix.c_str(), prefix.size()) == 0;

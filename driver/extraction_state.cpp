@@ -18,33 +18,25 @@ public:
     EntryLock& operator=(const EntryLock&) = delete;
 };
 
-std::string& EntryName() {
-    static std::string name;
-    return name;
-}
-
-std::atomic<bool>& DoneFlag() {
-    static std::atomic<bool> done{false};
-    return done;
-}
+// Made before the program starts any thread (see installer_state.cpp).
+std::string EntryNameText;
+std::atomic<bool> DoneFlag{false};
+ExtractionState TheExtraction;
 
 }  // namespace
 
-ExtractionState& Extraction() {
-    static ExtractionState state;
-    return state;
-}
+ExtractionState& Extraction() { return TheExtraction; }
 
 std::string CurrentEntry() {
     EntryLock hold;
-    return EntryName();
+    return EntryNameText;
 }
 
 void SetCurrentEntry(const std::string& name) {
     EntryLock hold;
-    EntryName().assign(name, 0, CurrentEntrySize - 1);
+    EntryNameText.assign(name, 0, CurrentEntrySize - 1);
 }
 
-void ClearWorkerDone() { DoneFlag().store(false, std::memory_order_release); }
-void PublishWorkerDone() { DoneFlag().store(true, std::memory_order_release); }
-bool WorkerDone() { return DoneFlag().load(std::memory_order_acquire); }
+void ClearWorkerDone() { DoneFlag.store(false, std::memory_order_release); }
+void PublishWorkerDone() { DoneFlag.store(true, std::memory_order_release); }
+bool WorkerDone() { return DoneFlag.load(std::memory_order_acquire); }

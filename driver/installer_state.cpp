@@ -1,22 +1,18 @@
-// The single instances of the installer's process-wide objects.
+// The single instances of the installer's process-wide objects. They are made before the program
+// starts any thread, so their creation needs no lock (a first-use local static would bring the
+// run-time's thread library into the installer for its guard).
 #include "driver/installer_state.h"
 
-InstallerState& Installer() {
-    static InstallerState state;
-    return state;
-}
+namespace {
 
-DefineTable& Defines() {
-    static DefineTable table;
-    return table;
-}
+InstallerState TheInstaller;
+DefineTable TheDefines;
+PropertyTable TheProperties;
+InstallConfig TheConfig;
 
-PropertyTable& Properties() {
-    static PropertyTable table;
-    return table;
-}
+}  // namespace
 
-InstallConfig& Config() {
-    static InstallConfig config;
-    return config;
-}
+InstallerState& Installer() { return TheInstaller; }
+DefineTable& Defines() { return TheDefines; }
+PropertyTable& Properties() { return TheProperties; }
+InstallConfig& Config() { return TheConfig; }

@@ -1,10 +1,12 @@
-// The single set of page resources of the process.
+// The single set of page resources of the process, made before the program starts (see
+// installer_state.cpp).
 #include "driver/page_resources.h"
 
-PageResources& Pages() {
-    static PageResources resources;
-    return resources;
-}
+namespace {
+PageResources ThePages;
+}  // namespace
+
+PageResources& Pages() { return ThePages; }
 
 void ReleasePageResources() {
     PageResources& pages = Pages();

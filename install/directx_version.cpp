@@ -117,11 +117,9 @@ uint32_t DirectXVersionNumber(const DirectXVersion& version) {
 }
 
 std::string DirectXVersionText(const DirectXVersion& version) {
-    char text[32];
-    if (version.letter == ' ')
-        std::snprintf(text, sizeof text, "%u.%u", version.major, version.minor);
-    else
-        std::snprintf(text, sizeof text, "%u.%u%c", version.major, version.minor, version.letter);
+    // Put together by hand: the C library's formatting is a large part of the installer.
+    std::string text = std::to_string(version.major) + '.' + std::to_string(version.minor);
+    if (version.letter != ' ' && version.letter != '\0') text += version.letter;
     return text;
 }
 

@@ -59,8 +59,11 @@ std::string PeMachineName(uint16_t machine) {
     case PeMachineI386: return "x86";
     case PeMachineAmd64: return "x64";
     default: {
-        char text[32];
-        std::snprintf(text, sizeof text, "machine 0x%04X", unsigned(machine));
+        // Four upper-case hex digits, by hand: the C library's formatting is a large part of a
+        // small program.
+        static const char Digits[] = "0123456789ABCDEF";
+        std::string text = "machine 0x";
+        for (int shift = 12; shift >= 0; shift -= 4) text += Digits[(machine >> shift) & 0xF];
         return text;
     }
     }
