@@ -1,20 +1,32 @@
 // Files for tests: every test gets its own names in the temporary folder, because ctest runs the
-// cases of one program as parallel processes.
+// cases of one program as parallel processes, and every process its own, because the same test
+// may run in two trees, or in a test run and a soak, at the same time.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <string>
 
-// TempDir + "<suite>_<test>_" + name, with the '/' of parameterized names replaced.
+// TempDir + "<suite>_<test>_<process id>_" + name, with the '/' of parameterized names replaced.
 inline std::string TestFilePath(const std::string& name) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string unique = std::string(test->test_suite_name()) + "_" + test->name();
     for (char& c : unique) {
         if (c == '/') c = '_';
     }
-    return ::testing::TempDir() + unique + "_" + name;
+#ifdef _WIN32
+    const int process = _getpid();
+#else
+    const int process = getpid();
+#endif
+    return ::testing::TempDir() + unique + "_" + std::to_string(process) + "_" + name;
 }
 
 // Writes content to path, replacing the file; returns the path.

@@ -42,6 +42,18 @@ HWND WaitForPage(RobotProcess& process, int marker, DWORD timeoutMs) {
     return nullptr;
 }
 
+// WaitForPage, or else a message naming the page, the installer ended.
+HWND ExpectPage(RobotProcess& process, int marker, DWORD timeoutMs, const char* name) {
+    HWND page = WaitForPage(process, marker, timeoutMs);
+    if (!page) {
+        std::fprintf(stderr, "install-timer: no %s page\n", name);
+        Terminate(process);
+    }
+    return page;
+}
+
+void Press(HWND page, int button) { PostMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,31 +67,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "install-timer: cannot start %s\n", argv[1]);
         return 1;
     }
-    HWND welcome = WaitForPage(process, IDC_WELCOME_FOLDER, 120000);
-    if (!welcome) {
-        std::fprintf(stderr, "install-timer: no Welcome page\n");
-        Terminate(process);
-        return 1;
-    }
+    HWND welcome = ExpectPage(process, IDC_WELCOME_FOLDER, 120000, "Welcome");
+    if (!welcome) return 1;
     std::printf("welcome %.3f\n", Seconds(started, Now()));
-    PostMessageA(welcome, WM_COMMAND, MAKEWPARAM(IDC_NEXT, BN_CLICKED), 0);
-    HWND license = WaitForPage(process, IDC_LICENSE_TEXT, 60000);
-    if (!license) {
-        std::fprintf(stderr, "install-timer: no License page\n");
-        Terminate(process);
-        return 1;
-    }
+    Press(welcome, IDC_NEXT);
+    HWND license = ExpectPage(process, IDC_LICENSE_TEXT, 60000, "License");
+    if (!license) return 1;
     const LARGE_INTEGER agreed = Now();
-    PostMessageA(license, WM_COMMAND, MAKEWPARAM(IDC_NEXT, BN_CLICKED), 0);
-    HWND launch = WaitForPage(process, IDC_LAUNCH_CHECK, 3600000);
-    if (!launch) {
-        std::fprintf(stderr, "install-timer: no Launch page\n");
-        Terminate(process);
-        return 1;
-    }
+    Press(license, IDC_NEXT);
+    HWND launch = ExpectPage(process, IDC_LAUNCH_CHECK, 3600000, "Launch");
+    if (!launch) return 1;
     std::printf("install %.3f\n", Seconds(agreed, Now()));
     SendDlgItemMessageA(launch, IDC_LAUNCH_CHECK, BM_SETCHECK, BST_UNCHECKED, 0);
-    PostMessageA(launch, WM_COMMAND, MAKEWPARAM(IDC_DONE, BN_CLICKED), 0);
+    Press(launch, IDC_DONE);
     DWORD code = 1;
     if (!WaitForExit(process, 60000, code)) {
         std::fprintf(stderr, "install-timer: the installer did not exit\n");
