@@ -33,9 +33,11 @@ public:
 
     const std::map<std::string, std::string>& Variables() const { return variables_; }
 
-    // Bounds that end the expansion of a text whose variables refer to themselves.
-    static constexpr size_t MaxReplacements = 100000;
-    static constexpr size_t MaxExpandedLength = 16 * 1024 * 1024;
+    // Bounds that end the expansion of a text whose variables refer to themselves. A real text
+    // expands to a path or a message, far below both; a document full of runaway references is
+    // still read in moments.
+    static constexpr size_t MaxReplacements = 10000;
+    static constexpr size_t MaxExpandedLength = 1024 * 1024;
 
 private:
     SectionResult ReadDefines(const MarkupEvent& start);
