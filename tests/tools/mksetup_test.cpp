@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "cab/cab_format.h"
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
 #include "tests/common/fake_pe.h"
@@ -443,8 +444,9 @@ TEST_F(Mksetup, CabinetOptionsReachTheCabinet) {
     const std::string fast = ReadTestFile(cab("fast.cab", "--level 1"));
     const std::string small = ReadTestFile(cab("small.cab", "--level=9"));
     EXPECT_LT(small.size(), fast.size());
-    EXPECT_TRUE(ReadTestFile(cab("six.cab", "--compress mszip --level 6")) == ReadTestFile(cab("plain.cab", "")))
-        << "level 6 is MSZIP's default";
+    const std::string level = std::to_string(cabwriter::DefaultLevel(cab::MethodMszip));
+    EXPECT_TRUE(ReadTestFile(cab("default.cab", "--compress mszip --level " + level)) == ReadTestFile(cab("plain.cab", "")))
+        << "level " << level << " is MSZIP's default";
 
     const std::string setup = TestFilePath("folders.exe");
     tooltest::CommandResult run = Build(setup, "--compress lzx:16 --folder-size 1");

@@ -88,11 +88,6 @@ bool ParseLevel(const std::string& text, CompressionChoice& choice, std::string&
 // The level a choice of level 0 stands for; 0 for a method without levels.
 uint16_t DefaultLevel(uint16_t method);
 
-// The folder size (CabinetOptions::folderBytes) the tools use for a method unless told
-// otherwise: small enough that a large payload has several folders for readers to decode side
-// by side, large enough that starting each folder without history costs about 1% at most.
-uint64_t DefaultFolderBytes(uint16_t method);
-
 // The names the command line accepts, for usage texts ("none|mszip").
 std::string CompressionNames();
 

@@ -15,11 +15,10 @@ struct MethodRow {
     uint16_t minWindowBits;  // 0 and 0: the method has no window
     uint16_t maxWindowBits;
     uint16_t defaultWindowBits;
-    // The level of a choice that names none; 0: the method has no levels. The defaults are the
-    // levels measured as fast with a small cost in size (README, mksetup).
+    // The level of a choice that names none; 0: the method has no levels. MSZIP's packs faster
+    // than gcab -z on one core into a smaller cabinet (measured on Windows binaries by
+    // bench/pack_bench.sh); LZX and Quantum keep their best, the reason to choose them.
     uint16_t defaultLevel;
-    // CabinetOptions::folderBytes unless told otherwise, in megabytes (2^20 bytes).
-    uint16_t defaultFolderMegabytes;
     // Null while the method has no encoder: it is named in messages but refused.
     std::unique_ptr<BlockEncoder> (*make)(uint16_t windowBits, uint16_t level);
 };
@@ -30,10 +29,10 @@ std::unique_ptr<BlockEncoder> MakeMszip(uint16_t, uint16_t level) { return MakeM
 static_assert(MinLevel >= 1 && MaxLevel <= 9, "a level is one digit on the command line");
 
 const MethodRow Methods[] = {
-    {"none", cab::MethodStored, 0, 0, 0, 0, 32, MakeStored},
-    {"mszip", cab::MethodMszip, 0, 0, 0, 6, 32, MakeMszip},
-    {"quantum", cab::MethodQuantum, 10, 21, 21, MaxLevel, 32, MakeQuantumEncoder},
-    {"lzx", cab::MethodLzx, 15, 21, 21, MaxLevel, 32, MakeLzxEncoder},
+    {"none", cab::MethodStored, 0, 0, 0, 0, MakeStored},
+    {"mszip", cab::MethodMszip, 0, 0, 0, 5, MakeMszip},
+    {"quantum", cab::MethodQuantum, 10, 21, 21, MaxLevel, MakeQuantumEncoder},
+    {"lzx", cab::MethodLzx, 15, 21, 21, MaxLevel, MakeLzxEncoder},
 };
 
 const MethodRow* FindMethod(uint16_t method) {
@@ -98,11 +97,6 @@ uint32_t SearchDepthForLevel(uint16_t level) {
 uint16_t DefaultLevel(uint16_t method) {
     const MethodRow* row = FindMethod(method);
     return row ? row->defaultLevel : 0;
-}
-
-uint64_t DefaultFolderBytes(uint16_t method) {
-    const MethodRow* row = FindMethod(method);
-    return row ? uint64_t(row->defaultFolderMegabytes) << 20 : 0;
 }
 
 bool ParseLevel(const std::string& text, CompressionChoice& choice, std::string& error) {

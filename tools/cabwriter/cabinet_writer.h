@@ -44,6 +44,11 @@ constexpr uint32_t MaxBlocksPerFolder = 65535;
 constexpr size_t MaxNameLength = 255;
 // Most entries in one cabinet (cFiles is 16 bits).
 constexpr size_t MaxEntries = 65535;
+// The folder size unless told otherwise: a 300 MB payload gets ten folders to decode side by
+// side, at a cost of about 0.4% for LZX:21 and Quantum:21 against one folder (8 MB folders cost
+// 1.6%, 16 MB 0.7%; measured on Windows binaries with bench/pack_bench.sh sizes) and next to
+// nothing for MSZIP, whose history is one block anyway.
+constexpr uint64_t DefaultFolderBytes = uint64_t(32) << 20;
 
 struct CabinetOptions {
     CompressionChoice compression;
@@ -57,7 +62,7 @@ struct CabinetOptions {
     // most this many, or one file that is larger on its own. 0: folders as large as the block
     // limit allows. Folders cost some compression (each starts without history) but are
     // decoded independently, by readers and by this writer's threads alike.
-    uint64_t folderBytes = 0;
+    uint64_t folderBytes = DefaultFolderBytes;
     // Threads that encode side by side: blocks of one folder for methods whose blocks depend
     // only on the block before (MSZIP, stored), whole folders for the others (LZX, Quantum).
     // 0: one per processor. The cabinet is the same for every count.

@@ -54,7 +54,7 @@ void PrintUsage(std::FILE* out) {
                  "                     would pass MB megabytes (2^20 bytes); a larger file gets a folder\n"
                  "                     of its own. Folders are compressed and decoded side by side, each\n"
                  "                     starting without history. 0: as large as a folder can be (2 GB).\n"
-                 "                     Default %u for lzx and quantum, %u for mszip\n"
+                 "                     Default %u\n"
                  "  --threads N        compressing threads (default: one per processor): MSZIP blocks,\n"
                  "                     LZX and Quantum folders side by side; the output is the same for\n"
                  "                     every count\n"
@@ -70,8 +70,7 @@ void PrintUsage(std::FILE* out) {
                  "so that a package checked out anew packs into the identical file.\n",
                  methods.c_str(), methods.c_str(), unsigned(cabwriter::DefaultLevel(cab::MethodMszip)),
                  unsigned(cabwriter::DefaultLevel(cab::MethodLzx)),
-                 unsigned(cabwriter::DefaultFolderBytes(cab::MethodLzx) / Megabyte),
-                 unsigned(cabwriter::DefaultFolderBytes(cab::MethodMszip) / Megabyte));
+                 unsigned(cabwriter::DefaultFolderBytes / Megabyte));
 }
 
 int UsageError(const std::string& message) {
@@ -191,9 +190,9 @@ bool ParseThreads(const std::string& text, unsigned& threads, std::string& error
     return true;
 }
 
-// --folder-size: whole megabytes, 0 for no limit; empty gives the method's default.
-bool ParseFolderSize(const std::string& text, uint16_t method, uint64_t& bytes, std::string& error) {
-    bytes = cabwriter::DefaultFolderBytes(method);
+// --folder-size: whole megabytes, 0 for no limit; empty gives the default.
+bool ParseFolderSize(const std::string& text, uint64_t& bytes, std::string& error) {
+    bytes = cabwriter::DefaultFolderBytes;
     if (text.empty()) return true;
     char* end = nullptr;
     unsigned long value = std::strtoul(text.c_str(), &end, 10);
@@ -211,7 +210,7 @@ bool ParseCabinetOptions(const ParsedArguments& parsed, cabwriter::CompressionCh
     if (!cabwriter::ParseCompression(parsed.compress, compression, error)) return false;
     if (!parsed.level.empty() && !cabwriter::ParseLevel(parsed.level, compression, error)) return false;
     return ParseThreads(parsed.threads, threads, error) &&
-           ParseFolderSize(parsed.folderSize, compression.method, folderBytes, error);
+           ParseFolderSize(parsed.folderSize, folderBytes, error);
 }
 
 int RunCab(const std::vector<std::string>& args) {
