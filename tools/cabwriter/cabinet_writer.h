@@ -44,11 +44,12 @@ constexpr uint32_t MaxBlocksPerFolder = 65535;
 constexpr size_t MaxNameLength = 255;
 // Most entries in one cabinet (cFiles is 16 bits).
 constexpr size_t MaxEntries = 65535;
-// The folder size unless told otherwise: a 300 MB payload gets ten folders to decode side by
-// side, at a cost of about 0.4% for LZX:21 and Quantum:21 against one folder (8 MB folders cost
-// 1.6%, 16 MB 0.7%; measured on Windows binaries with bench/pack_bench.sh sizes) and next to
-// nothing for MSZIP, whose history is one block anyway.
-constexpr uint64_t DefaultFolderBytes = uint64_t(32) << 20;
+// The folder size unless told otherwise: a 300 MB payload gets about twenty folders, enough
+// that two threads finish them within a few percent of each other (with 32 MB folders the last
+// one alone kept one thread busy for a tenth of the time), at a cost of 0.7% for LZX:21 and
+// 0.8% for Quantum:21 against one folder (8 MB: 1.6%, 32 MB: 0.4%; measured on Windows binaries
+// with bench/pack_bench.sh sizes), and next to nothing for MSZIP, whose history is one block.
+constexpr uint64_t DefaultFolderBytes = uint64_t(16) << 20;
 
 struct CabinetOptions {
     CompressionChoice compression;
