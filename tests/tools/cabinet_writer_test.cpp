@@ -83,7 +83,7 @@ std::string SameForEveryThreadCount(const std::vector<CabinetEntry>& entries, Ca
 TEST(CabinetWriter, ThreadCountsGiveIdenticalBytes) {
     std::vector<CabinetEntry> entries;
     for (int i = 0; i < 6; ++i) {
-        const size_t size = size_t(i) * 300000 + 12345;
+        const size_t size = size_t(i) * 1000000 + 12345;
         // Mostly text, whose blocks reach back into the block before, with a little noise.
         entries.push_back(MemoryEntry("f" + std::to_string(i) + ".bin",
                                       i == 2 ? tooltest::RandomBytes(size / 10, uint32_t(i)) : tooltest::RepetitiveBytes(size)));
@@ -91,7 +91,9 @@ TEST(CabinetWriter, ThreadCountsGiveIdenticalBytes) {
     for (uint16_t method : {cab::MethodStored, cab::MethodMszip}) {
         CabinetOptions options;
         options.compression.method = method;
-        options.maxBlocksPerFolder = 60;  // folders of 37 to 46 blocks: batches end inside them and at their ends
+        // Folders of 130, 123 and 153 blocks: batches (64 blocks per thread) end inside them and
+        // at their ends.
+        options.maxBlocksPerFolder = 200;
         const std::string single = SameForEveryThreadCount(entries, options, {2, 3, 8});
         ExpectDecodesTo(single, entries, "method " + std::to_string(method));
     }

@@ -161,8 +161,10 @@ public:
     }
 
 private:
-    // Blocks handed to each thread per batch: enough that starting the threads costs little.
-    static constexpr size_t BlocksPerThread = 16;
+    // Blocks handed to each thread per batch: enough that starting the threads, reading and
+    // storing between batches, and the wait for a batch's last block cost little (16 left two
+    // threads at 1.77 times one at MSZIP's default level, 64 gives 1.89).
+    static constexpr size_t BlocksPerThread = 64;
     std::vector<std::unique_ptr<BlockEncoder>> encoders_;
     std::vector<uint8_t> input_;
     std::vector<uint32_t> sizes_;
