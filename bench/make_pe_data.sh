@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Writes the benchmark's PE data set into the folder given: Wine's own 64-bit DLLs and programs,
-# the first 300 by name (about 280 MB), standing in for a game's binaries. They come with the
-# wine64 package ./run installs, so the set is made on the machine that runs the benchmark.
+# Writes the benchmark's PE data set into the folder given: Wine's own 64-bit DLLs, the first 260
+# by name (about 300 MB), standing in for a game's binaries. They come with the wine64 package
+# ./run installs, so the set is made on the machine that runs the benchmark.
 set -euo pipefail
 out=${1:?usage: make_pe_data.sh FOLDER}
 source_dir=
@@ -11,5 +11,4 @@ for candidate in /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86
 done
 [ -n "$source_dir" ] || { echo "make_pe_data: no Wine x86_64-windows folder (./run setup)" >&2; exit 1; }
 mkdir -p "$out"
-find "$source_dir" -maxdepth 1 -type f \( -name '*.dll' -o -name '*.exe' -o -name '*.sys' \) -print0 |
-    sort -z | head -z -n 300 | xargs -0 cp -t "$out"
+(cd "$source_dir" && LC_ALL=C ls -- *.dll | head -n 260 | xargs cp -t "$out")

@@ -5,7 +5,7 @@
 #   mixed (default)  bench/make_cab_data.py, about 300 MB of text, records, noise and small files;
 #                    its MSZIP cabinet is made with gcab -z, the others with
 #                    `mksetup cab --compress METHOD`;
-#   pe               bench/make_pe_data.sh, about 280 MB of Wine's DLLs (a game's binaries);
+#   pe               bench/make_pe_data.sh, about 300 MB of Wine's DLLs (a game's binaries);
 #                    every cabinet is made with `mksetup cab --compress METHOD` and mksetup's
 #                    other defaults (its folder size among them).
 # Each cabinet is made once and kept in build/bench/. Each program runs three times and its best

@@ -7,7 +7,8 @@
 // (overlapping matches of 257 bytes), x86-like code full of 0xE8 bytes (the E8 translation),
 // data repeating just inside the window's reach (the largest offsets and the window's wrap), a
 // block repeating exactly window - 3 bytes back (an offset 7-Zip reads differently),
-// and many entries over several folders (the encoder and decoder reset at each).
+// and many entries over several folders (the encoder and decoder reset at each), made by the
+// block limit and by the folder size, and encoded side by side on two threads.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,6 +30,7 @@ struct DataSet {
     const char* name;
     std::vector<CabinetEntry> (*make)(uint32_t windowBits);
     uint32_t maxBlocksPerFolder;
+    uint64_t folderBytes;  // 0: no folder size
 };
 
 std::vector<CabinetEntry> FrameBoundaries(uint32_t) {
@@ -112,14 +114,15 @@ std::vector<CabinetEntry> ManyFolders(uint32_t) {
 }
 
 const DataSet DataSets[] = {
-    {"frame_boundaries", FrameBoundaries, cabwriter::MaxBlocksPerFolder},
-    {"only_empty", OnlyEmpty, cabwriter::MaxBlocksPerFolder},
-    {"incompressible", Incompressible, cabwriter::MaxBlocksPerFolder},
-    {"long_runs", LongRuns, cabwriter::MaxBlocksPerFolder},
-    {"call_heavy", CallHeavy, cabwriter::MaxBlocksPerFolder},
-    {"far_repeats", FarRepeats, cabwriter::MaxBlocksPerFolder},
-    {"window_minus_3_repeat", WindowMinusThreeRepeat, cabwriter::MaxBlocksPerFolder},
-    {"many_folders", ManyFolders, 2},
+    {"frame_boundaries", FrameBoundaries, cabwriter::MaxBlocksPerFolder, 0},
+    {"only_empty", OnlyEmpty, cabwriter::MaxBlocksPerFolder, 0},
+    {"incompressible", Incompressible, cabwriter::MaxBlocksPerFolder, 0},
+    {"long_runs", LongRuns, cabwriter::MaxBlocksPerFolder, 0},
+    {"call_heavy", CallHeavy, cabwriter::MaxBlocksPerFolder, 0},
+    {"far_repeats", FarRepeats, cabwriter::MaxBlocksPerFolder, 0},
+    {"window_minus_3_repeat", WindowMinusThreeRepeat, cabwriter::MaxBlocksPerFolder, 0},
+    {"many_folders", ManyFolders, 2, 0},
+    {"folder_size", ManyFolders, cabwriter::MaxBlocksPerFolder, 50000},
 };
 
 void PrintTo(const DataSet& set, std::ostream* out) { *out << set.name; }
@@ -134,6 +137,8 @@ protected:
         options.compression.method = cab::MethodLzx;
         options.compression.windowBits = uint16_t(windowBits);
         options.maxBlocksPerFolder = set.maxBlocksPerFolder;
+        options.folderBytes = set.folderBytes;
+        options.threads = 2;  // several folders are encoded side by side
         path = tooltest::WriteTestCabinet(entries, options, "test.cab");
         ASSERT_FALSE(path.empty());
         for (const CabinetEntry& entry : entries) allBytes += entry.contents;

@@ -9,7 +9,7 @@
 // ending on, before and after block boundaries, incompressible data, long runs (the longest
 // matches, overlapping copies), text, and data repeating at distances inside and beyond the
 // window. Further sets: many entries over several folders (each folder restarting the models
-// and the window), and at the largest window, repeats almost 2 MB apart (the top position
+// and the window; made by the block limit and by the folder size, encoded side by side), and at the largest window, repeats almost 2 MB apart (the top position
 // slots).
 #include <gtest/gtest.h>
 
@@ -70,17 +70,19 @@ struct Case {
     std::vector<CabinetEntry> (*make)();
     uint16_t windowBits;
     uint32_t maxBlocksPerFolder;
+    uint64_t folderBytes;  // 0: no folder size
 };
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (uint16_t bits = cab::quantum::MinWindowBits; bits <= cab::quantum::MaxWindowBits; ++bits) {
-        cases.push_back({"mixed_" + std::to_string(bits), Mixed, bits, cabwriter::MaxBlocksPerFolder});
+        cases.push_back({"mixed_" + std::to_string(bits), Mixed, bits, cabwriter::MaxBlocksPerFolder, 0});
     }
     for (uint16_t bits : {10, 21}) {
-        cases.push_back({"many_folders_" + std::to_string(bits), ManyFolders, bits, 3});
+        cases.push_back({"many_folders_" + std::to_string(bits), ManyFolders, bits, 3, 0});
     }
-    cases.push_back({"far_repeats_21", FarRepeats, 21, cabwriter::MaxBlocksPerFolder});
+    cases.push_back({"folder_size_21", ManyFolders, 21, cabwriter::MaxBlocksPerFolder, 100000});
+    cases.push_back({"far_repeats_21", FarRepeats, 21, cabwriter::MaxBlocksPerFolder, 0});
     return cases;
 }
 
@@ -95,6 +97,8 @@ protected:
         options.compression.method = cab::MethodQuantum;
         options.compression.windowBits = GetParam().windowBits;
         options.maxBlocksPerFolder = GetParam().maxBlocksPerFolder;
+        options.folderBytes = GetParam().folderBytes;
+        options.threads = 2;  // several folders are encoded side by side
         path = tooltest::WriteTestCabinet(entries, options, "quantum.cab");
         ASSERT_FALSE(path.empty());
         expected = tooltest::ExpectedTree(entries);
@@ -137,7 +141,7 @@ TEST_P(QuantumCabinet, FoldersAreQuantumAndBlocksFitTheReader) {
             at += cab::DataHeaderSize + cbData;
         }
     }
-    if (GetParam().maxBlocksPerFolder == 3) {
+    if (GetParam().maxBlocksPerFolder == 3 || GetParam().folderBytes > 0) {
         EXPECT_GT(listing.folders.size(), 5u);
     }
 }

@@ -32,6 +32,7 @@ struct DataSet {
     const char* name;
     std::vector<CabinetEntry> (*make)();
     uint32_t maxBlocksPerFolder;
+    uint64_t folderBytes;  // 0: no folder size
 };
 
 std::vector<CabinetEntry> EmptyEntries() {
@@ -87,14 +88,15 @@ std::vector<CabinetEntry> FolderSplit() {
 }
 
 const DataSet DataSets[] = {
-    {"empty_entries", EmptyEntries, cabwriter::MaxBlocksPerFolder},
-    {"block_boundaries", BlockBoundaries, cabwriter::MaxBlocksPerFolder},
-    {"incompressible", Incompressible, cabwriter::MaxBlocksPerFolder},
-    {"repetitive", Repetitive, cabwriter::MaxBlocksPerFolder},
-    {"repeats_across_blocks", RepeatsAcrossBlocks, cabwriter::MaxBlocksPerFolder},
-    {"many_nested_files", ManyNestedFiles, cabwriter::MaxBlocksPerFolder},
-    {"read_only", ReadOnly, cabwriter::MaxBlocksPerFolder},
-    {"folder_split", FolderSplit, 3},
+    {"empty_entries", EmptyEntries, cabwriter::MaxBlocksPerFolder, 0},
+    {"block_boundaries", BlockBoundaries, cabwriter::MaxBlocksPerFolder, 0},
+    {"incompressible", Incompressible, cabwriter::MaxBlocksPerFolder, 0},
+    {"repetitive", Repetitive, cabwriter::MaxBlocksPerFolder, 0},
+    {"repeats_across_blocks", RepeatsAcrossBlocks, cabwriter::MaxBlocksPerFolder, 0},
+    {"many_nested_files", ManyNestedFiles, cabwriter::MaxBlocksPerFolder, 0},
+    {"read_only", ReadOnly, cabwriter::MaxBlocksPerFolder, 0},
+    {"folder_split", FolderSplit, 3, 0},
+    {"folder_size", FolderSplit, cabwriter::MaxBlocksPerFolder, 90000},
 };
 
 struct Method {
@@ -166,6 +168,7 @@ protected:
         CabinetOptions options;
         options.compression.method = method;
         options.maxBlocksPerFolder = set.maxBlocksPerFolder;
+        options.folderBytes = set.folderBytes;
         path = tooltest::WriteTestCabinet(entries, options, "test.cab");
         ASSERT_FALSE(path.empty());
         expected = tooltest::ExpectedTree(entries);
@@ -207,7 +210,10 @@ TEST_P(CabinetRoundTrip, BlockLayoutAndListing) {
     std::fclose(file);
     ASSERT_TRUE(listed) << error;
     CheckBlocks(ReadAll(path), listing, entries, method);
-    if (std::string(std::get<0>(GetParam()).name) == "folder_split") {
+    // The folder size closes folders at the same entries as the block limit of 3: 80000 bytes
+    // fit in 90000, the third entry does not.
+    const std::string set = std::get<0>(GetParam()).name;
+    if (set == "folder_split" || set == "folder_size") {
         ASSERT_EQ(listing.folders.size(), 3u);
         EXPECT_EQ(listing.folders[0].blockCount, 3);
         EXPECT_EQ(listing.folders[2].blockCount, 2);

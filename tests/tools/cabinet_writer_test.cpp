@@ -1,4 +1,5 @@
-// The cabinet writer's own rules: byte-identical output for the same entries, the refusals
+// The cabinet writer's own rules: byte-identical output for the same entries and for any number
+// of threads, folders closed at the folder size, compression levels, the refusals
 // (names, sizes, counts, unreadable or changing source files), DOS stamps and attributes taken
 // from files on disk, the name order and the command-line compression names.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "tests/common/test_files.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/cabwriter/source_files.h"
+#include "tools/mksetup/cabinet_listing.h"
 
 namespace {
 
@@ -46,13 +48,42 @@ TEST(CabinetWriter, SameEntriesGiveIdenticalBytes) {
     }
 }
 
+// The project's decoder gives every entry back from the cabinet's bytes.
+void ExpectDecodesTo(const std::string& cabinet, const std::vector<CabinetEntry>& entries, const std::string& label) {
+    cabtest::ResetDisk();
+    cabtest::ResetSession();
+    cabtest::PutFile("decoded.cab", std::vector<uint8_t>(cabinet.begin(), cabinet.end()));
+    cabtest::CopyResult copy = cabtest::CopyOne("decoded.cab");
+    ASSERT_EQ(copy.result, 1) << label;
+    ASSERT_EQ(copy.session.entries.size(), entries.size()) << label;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_TRUE(std::string(copy.session.entries[i].data.begin(), copy.session.entries[i].data.end()) ==
+                    entries[i].contents)
+            << label << ": " << entries[i].name;
+    }
+}
+
+// The cabinet one thread writes, after checking that each of the thread counts writes the same.
+std::string SameForEveryThreadCount(const std::vector<CabinetEntry>& entries, CabinetOptions options,
+                                    std::initializer_list<unsigned> threadCounts) {
+    options.threads = 1;
+    const std::string single = ReadTestFile(tooltest::WriteTestCabinet(entries, options, "single.cab"));
+    EXPECT_FALSE(single.empty());
+    for (unsigned threads : threadCounts) {
+        options.threads = threads;
+        const std::string several = ReadTestFile(tooltest::WriteTestCabinet(entries, options, "several.cab"));
+        EXPECT_TRUE(several == single) << "method " << options.compression.method << ", " << threads << " threads";
+    }
+    return single;
+}
+
 // Blocks encoded side by side (MSZIP and stored) give the cabinet one thread gives, whatever the
 // number of threads: across folders, with batches cut short at a folder's end, and with the
 // previous block as MSZIP's history at every batch's start. The project's decoder reads it back.
 TEST(CabinetWriter, ThreadCountsGiveIdenticalBytes) {
     std::vector<CabinetEntry> entries;
     for (int i = 0; i < 6; ++i) {
-        const size_t size = size_t(i) * 300000 + 12345;
+        const size_t size = size_t(i) * 1000000 + 12345;
         // Mostly text, whose blocks reach back into the block before, with a little noise.
         entries.push_back(MemoryEntry("f" + std::to_string(i) + ".bin",
                                       i == 2 ? tooltest::RandomBytes(size / 10, uint32_t(i)) : tooltest::RepetitiveBytes(size)));
@@ -60,26 +91,121 @@ TEST(CabinetWriter, ThreadCountsGiveIdenticalBytes) {
     for (uint16_t method : {cab::MethodStored, cab::MethodMszip}) {
         CabinetOptions options;
         options.compression.method = method;
-        options.maxBlocksPerFolder = 60;  // folders of 37 to 46 blocks: batches end inside them and at their ends
-        options.threads = 1;
-        const std::string single = ReadTestFile(tooltest::WriteTestCabinet(entries, options, "single.cab"));
-        ASSERT_FALSE(single.empty());
-        for (unsigned threads : {2u, 3u, 8u}) {
-            options.threads = threads;
-            const std::string several = ReadTestFile(tooltest::WriteTestCabinet(entries, options, "several.cab"));
-            EXPECT_TRUE(several == single) << "method " << method << ", " << threads << " threads";
+        // Folders of 130, 123 and 153 blocks: batches (64 blocks per thread) end inside them and
+        // at their ends.
+        options.maxBlocksPerFolder = 200;
+        const std::string single = SameForEveryThreadCount(entries, options, {2, 3, 8});
+        ExpectDecodesTo(single, entries, "method " + std::to_string(method));
+    }
+}
+
+// LZX and Quantum folders encoded side by side, one encoder per thread, give the cabinet one
+// thread gives: with fewer folders than threads, more, and folders of one large entry.
+TEST(CabinetWriter, FoldersSideBySideGiveIdenticalBytes) {
+    std::vector<CabinetEntry> entries;
+    for (int i = 0; i < 9; ++i) {
+        const size_t size = size_t(i % 4) * 70000 + 999;
+        entries.push_back(MemoryEntry("f" + std::to_string(i) + ".bin",
+                                      i % 3 == 2 ? tooltest::RandomBytes(size, uint32_t(i)) : tooltest::RepetitiveBytes(size)));
+    }
+    for (uint16_t method : {cab::MethodQuantum, cab::MethodLzx}) {
+        CabinetOptions options;
+        options.compression.method = method;
+        options.compression.windowBits = 16;
+        options.folderBytes = 150000;
+        const std::string single = SameForEveryThreadCount(entries, options, {2, 3, 16});
+        ASSERT_GE(single.size(), cab::HeaderSize);
+        EXPECT_GT(cab::ReadU16(reinterpret_cast<const uint8_t*>(single.data()) + cab::HeaderOffsetFolderCount), 4)
+            << "method " << method;
+        ExpectDecodesTo(single, entries, "method " + std::to_string(method));
+    }
+}
+
+// A folder closes at a file boundary before the next nonempty file would take it past the
+// folder size or the block limit; a larger file gets a folder of its own, empty files stay.
+TEST(CabinetWriter, FolderSizeClosesFoldersAtFileBoundaries) {
+    struct Case {
+        const char* name;
+        std::vector<size_t> sizes;
+        uint64_t folderBytes;
+        uint32_t maxBlocksPerFolder;
+        std::vector<uint16_t> folderOf;  // per entry
+    };
+    const Case cases[] = {
+        {"no_folder_size", {40000, 40000, 40000}, 0, cabwriter::MaxBlocksPerFolder, {0, 0, 0}},
+        {"exactly_full", {40000, 40000, 40000}, 80000, cabwriter::MaxBlocksPerFolder, {0, 0, 1}},
+        {"large_and_empty_files", {40000, 40000, 40000, 0, 250000, 10, 0}, 100000, cabwriter::MaxBlocksPerFolder,
+         {0, 0, 1, 1, 2, 3, 3}},
+        {"empty_files_first", {0, 0, 50000, 60000}, 50000, cabwriter::MaxBlocksPerFolder, {0, 0, 0, 1}},
+        {"block_limit_first", {40000, 40000}, 1000000, 2, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CabinetEntry> entries;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            entries.push_back(MemoryEntry("e" + std::to_string(i), tooltest::RepetitiveBytes(c.sizes[i])));
         }
-        cabtest::ResetDisk();
-        cabtest::ResetSession();
-        cabtest::PutFile("threads.cab", std::vector<uint8_t>(single.begin(), single.end()));
-        cabtest::CopyResult copy = cabtest::CopyOne("threads.cab");
-        ASSERT_EQ(copy.result, 1) << "method " << method;
-        ASSERT_EQ(copy.session.entries.size(), entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_TRUE(std::string(copy.session.entries[i].data.begin(), copy.session.entries[i].data.end()) ==
-                        entries[i].contents)
-                << entries[i].name;
+        CabinetOptions options;
+        options.folderBytes = c.folderBytes;
+        options.maxBlocksPerFolder = c.maxBlocksPerFolder;
+        const std::string path = tooltest::WriteTestCabinet(entries, options, "planned.cab");
+        ASSERT_FALSE(path.empty()) << c.name;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_TRUE(file);
+        CabinetListing listing;
+        std::string error;
+        ASSERT_TRUE(ListCabinet(file, 0, listing, error)) << c.name << ": " << error;
+        std::fclose(file);
+        std::vector<uint16_t> folderOf;
+        for (const ListedEntry& entry : listing.entries) folderOf.push_back(entry.folder);
+        EXPECT_EQ(folderOf, c.folderOf) << c.name;
+        EXPECT_EQ(listing.folders.size(), size_t(c.folderOf.back()) + 1) << c.name;
+    }
+}
+
+// A worker that fails (here: a source file that cannot be read, in the first folder or the
+// last) stops the others and fails the cabinet with its message instead of hanging or writing
+// a cabinet with a folder missing.
+TEST(CabinetWriter, FolderWorkerFailureFailsTheCabinet) {
+    for (size_t missingAt : {size_t(0), size_t(5)}) {
+        std::vector<CabinetEntry> entries;
+        for (int i = 0; i < 6; ++i) entries.push_back(MemoryEntry("f" + std::to_string(i), tooltest::RepetitiveBytes(60000)));
+        CabinetEntry& missing = entries[missingAt];
+        missing.contents.clear();
+        missing.sourcePath = TestFilePath("does-not-exist.bin");
+        CabinetOptions options;
+        options.compression.method = cab::MethodLzx;
+        options.compression.windowBits = 15;
+        options.folderBytes = 60000;
+        options.threads = 2;
+        const std::string path = TestFilePath("failed.cab");
+        std::string error;
+        EXPECT_FALSE(cabwriter::WriteCabinetFile(entries, options, path, error)) << missingAt;
+        EXPECT_NE(error.find("cannot read"), std::string::npos) << missingAt << ": " << error;
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+// Every level of every method with levels decodes, the top level is the smallest, and a choice
+// without a level is the method's default level.
+TEST(CabinetWriter, LevelsTradeTimeForSize) {
+    const std::vector<CabinetEntry> entries = {
+        MemoryEntry("text.txt", tooltest::RepetitiveBytes(200000)),
+        MemoryEntry("mixed.bin", tooltest::RandomBytes(3000, 4) + tooltest::RepetitiveBytes(60000) + tooltest::RandomBytes(3000, 4))};
+    for (uint16_t method : {cab::MethodMszip, cab::MethodQuantum, cab::MethodLzx}) {
+        CabinetOptions options;
+        options.compression.method = method;
+        options.compression.windowBits = method == cab::MethodMszip ? 0 : 17;
+        std::map<uint16_t, std::string> byLevel;
+        for (uint16_t level = cabwriter::MinLevel; level <= cabwriter::MaxLevel; ++level) {
+            options.compression.level = level;
+            byLevel[level] = ReadTestFile(tooltest::WriteTestCabinet(entries, options, "level.cab"));
+            ExpectDecodesTo(byLevel[level], entries, "method " + std::to_string(method) + " level " + std::to_string(level));
         }
+        EXPECT_LT(byLevel[cabwriter::MaxLevel].size(), byLevel[cabwriter::MinLevel].size()) << "method " << method;
+        options.compression.level = 0;
+        EXPECT_TRUE(ReadTestFile(tooltest::WriteTestCabinet(entries, options, "default.cab")) ==
+                    byLevel[cabwriter::DefaultLevel(method)])
+            << "method " << method;
     }
 }
 
@@ -219,6 +345,27 @@ TEST(SourceFiles, NamesDifferingOnlyInCaseAreRefused) {
     std::string error;
     EXPECT_FALSE(cabwriter::SortEntries(entries, error));
     EXPECT_NE(error.find("differ only in letter case"), std::string::npos) << error;
+}
+
+TEST(Compression, Levels) {
+    struct Case {
+        const char* method;
+        const char* level;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"mszip", "1", true},  {"mszip", "9", true},   {"lzx:21", "5", true}, {"quantum:10", "1", true},
+        {"mszip", "0", false}, {"mszip", "10", false}, {"mszip", "", false},  {"mszip", " 5", false},
+        {"lzx", "x", false},   {"none", "3", false},
+    };
+    for (const Case& c : cases) {
+        cabwriter::CompressionChoice choice;
+        std::string error;
+        ASSERT_TRUE(cabwriter::ParseCompression(c.method, choice, error)) << error;
+        EXPECT_EQ(cabwriter::ParseLevel(c.level, choice, error), c.ok) << c.method << " " << c.level;
+        if (c.ok) EXPECT_EQ(choice.level, std::stoi(c.level));
+        else EXPECT_FALSE(error.empty());
+    }
 }
 
 TEST(Compression, CommandLineNames) {

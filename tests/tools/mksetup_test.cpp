@@ -2,13 +2,15 @@
 // in the right order (stub, cabinet, defines in the order given), cabinets of the package's
 // cfg\ and files\ trees, byte-identical repeat builds, configuration errors quoted exactly as
 // the installer would report them (message, line and file), the warning about page and message
-// texts the package leaves undefined, the default stub beside the tool, inspect, and the
-// command line's exit codes.
+// texts the package leaves undefined, the default stub beside the tool, inspect, the cabinet
+// options (level, folder size, threads), the progress line on a terminal only, and the command
+// line's exit codes.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
+#include "cab/cab_format.h"
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
 #include "tests/common/fake_pe.h"
@@ -16,6 +18,7 @@
 #include "tests/tools/tool_test_support.h"
 #include "tools/mksetup/cabinet_listing.h"
 #include "tools/mksetup/placeholder_ids.h"
+#include "tools/mksetup/progress_bar.h"
 
 namespace {
 
@@ -378,6 +381,11 @@ TEST_F(Mksetup, CommandLineErrors) {
         {"--bogus " + Quote(package), 2, "unknown option '--bogus'"},
         {Quote(package) + " " + Quote(package), 2, "exactly one package folder"},
         {"--compress lzw " + Quote(package), 2, "unknown compression method 'lzw'"},
+        {"--level 0 " + Quote(package), 2, "--level takes 1 (fastest) to 9 (smallest), not '0'"},
+        {"--compress none --level 5 " + Quote(package), 2, "compression method 'none' has no levels"},
+        {"cab -o x.cab --folder-size 12x " + Quote(package), 2, "--folder-size takes megabytes from 0 to 2047"},
+        {"--folder-size -1 " + Quote(package), 2, "--folder-size takes megabytes"},
+        {"--folder-size 2048 " + Quote(package), 2, "--folder-size takes megabytes"},
         {"-o", 2, "option '-o' needs a value"},
         {"cab " + Quote(package), 2, "-o OUT.CAB is required"},
         {"cab -o x.cab --stub s " + Quote(package), 2, "unknown option '--stub'"},
@@ -395,6 +403,91 @@ TEST_F(Mksetup, CommandLineErrors) {
     tooltest::CommandResult help = Mk("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: mksetup", 0), 0u) << help.out;
+}
+
+// The folders of a cabinet at offset in path, as (entry count) per folder.
+std::vector<size_t> EntriesPerFolder(const std::string& path, int64_t offset = 0) {
+    std::vector<size_t> counts;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return counts;
+    CabinetListing listing;
+    std::string error;
+    EXPECT_TRUE(ListCabinet(file, offset, listing, error)) << error;
+    std::fclose(file);
+    counts.resize(listing.folders.size());
+    for (const ListedEntry& entry : listing.entries) counts[entry.folder]++;
+    return counts;
+}
+
+// --level, --folder-size and --threads reach the cabinet, of `cab` and of an installer alike:
+// the folder size splits the files into folders at file boundaries, the thread count changes no
+// byte, and the level changes the bytes.
+TEST_F(Mksetup, CabinetOptionsReachTheCabinet) {
+    Put("files/a.bin", tooltest::RepetitiveBytes(700000));
+    Put("files/b.bin", tooltest::RandomBytes(700000, 8));
+    const std::string files = Quote(package + "/files");
+    auto cab = [&](const std::string& name, const std::string& options) {
+        const std::string path = TestFilePath(name);
+        tooltest::CommandResult run = Mk("cab -o " + Quote(path) + " " + options + " " + files);
+        EXPECT_EQ(run.exitCode, 0) << options << ": " << run.err;
+        EXPECT_EQ(run.err, "") << options;
+        return path;
+    };
+    // a.bin (700000 bytes) fills most of a megabyte; b.bin and the two small files the next.
+    const std::string one = cab("one.cab", "--compress lzx:16 --folder-size 1 --threads 1");
+    const std::string two = cab("two.cab", "--compress lzx:16 --folder-size 1 --threads 2");
+    EXPECT_EQ(EntriesPerFolder(one), (std::vector<size_t>{1, 3}));
+    EXPECT_TRUE(ReadTestFile(one) == ReadTestFile(two));
+    EXPECT_EQ(EntriesPerFolder(cab("whole.cab", "--compress lzx:16 --folder-size 0")), (std::vector<size_t>{4}));
+    EXPECT_EQ(EntriesPerFolder(cab("default.cab", "--compress quantum:12")), (std::vector<size_t>{4}));
+
+    const std::string fast = ReadTestFile(cab("fast.cab", "--level 1"));
+    const std::string small = ReadTestFile(cab("small.cab", "--level=9"));
+    EXPECT_LT(small.size(), fast.size());
+    const std::string level = std::to_string(cabwriter::DefaultLevel(cab::MethodMszip));
+    EXPECT_TRUE(ReadTestFile(cab("default.cab", "--compress mszip --level " + level)) == ReadTestFile(cab("plain.cab", "")))
+        << "level " << level << " is MSZIP's default";
+
+    const std::string setup = TestFilePath("folders.exe");
+    tooltest::CommandResult run = Build(setup, "--compress lzx:16 --folder-size 1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<PayloadRecord> records = RecordsInFileOrder(setup);
+    ASSERT_GE(records.size(), 2u);
+    // cfg\ (7 small files) and files\a.bin, then the rest.
+    EXPECT_EQ(EntriesPerFolder(setup, records[1].offset), (std::vector<size_t>{8, 3}));
+}
+
+// The progress line is for a person at a terminal: through `script`, which gives mksetup a
+// pseudo-terminal, it is drawn and ends at 100% with a rate; with stderr in a pipe (every other
+// test) nothing of it is written.
+TEST_F(Mksetup, ProgressLineOnATerminalOnly) {
+    if (!tooltest::HaveProgram("script")) GTEST_SKIP() << "script (util-linux) is not installed";
+    const std::string cab = TestFilePath("progress.cab");
+    const std::string command = Quote(MKSETUP_PATH) + " cab -o " + Quote(cab) + " " + Quote(package + "/files");
+    tooltest::CommandResult piped = RunCommand(command);
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    tooltest::CommandResult terminal = RunCommand("script -qec " + Quote(command) + " /dev/null </dev/null");
+    ASSERT_EQ(terminal.exitCode, 0) << terminal.out << terminal.err;
+    EXPECT_NE(terminal.out.find("\rmksetup: [####################] 100%"), std::string::npos) << terminal.out;
+    EXPECT_NE(terminal.out.find(" MB/s"), std::string::npos) << terminal.out;
+}
+
+TEST(ProgressLine, FieldsKeepTheirWidth) {
+    struct Case {
+        uint64_t done, total;
+        double seconds;
+        const char* line;
+    };
+    const uint64_t MB = uint64_t(1) << 20;
+    const Case cases[] = {
+        {0, 300 * MB, 0, "mksetup: [                    ]   0%      0.0 of 300.0 MB  "},
+        {150 * MB, 300 * MB, 6, "mksetup: [##########          ]  50%    150.0 of 300.0 MB    25.0 MB/s"},
+        {300 * MB, 300 * MB, 12, "mksetup: [####################] 100%    300.0 of 300.0 MB    25.0 MB/s"},
+        {400 * MB, 300 * MB, 12, "mksetup: [####################] 100%    300.0 of 300.0 MB    25.0 MB/s"},
+        {0, 0, 1, "mksetup: [####################] 100%      0.0 of 0.0 MB     0.0 MB/s"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatProgress(c.done, c.total, c.seconds), c.line);
 }
 
 }  // namespace

@@ -67,24 +67,42 @@ public:
 
 // A compression choice as the tools take it on the command line: "none", "mszip", and for
 // methods with a window "name:bits" (for instance "lzx:21"); the window defaults per method.
+// The level trades time for size: from MinLevel, the fastest, to MaxLevel, the smallest
+// cabinet; 0 takes the method's default. The same level gives the same bytes on every run.
 struct CompressionChoice {
     uint16_t method = 0;      // 0 stored, 1 MSZIP, 2 Quantum, 3 LZX
     uint16_t windowBits = 0;  // 0 for methods without a window
+    uint16_t level = 0;       // MinLevel to MaxLevel; 0: the method's default (DefaultLevel)
 };
+
+constexpr uint16_t MinLevel = 1;
+constexpr uint16_t MaxLevel = 9;
 
 // Parses a choice; false with a message naming the known methods when it is not one of them.
 bool ParseCompression(const std::string& text, CompressionChoice& choice, std::string& error);
 
+// Sets choice.level from the command line's text (a number from MinLevel to MaxLevel); false
+// with a message otherwise, and for a method that has no levels (none).
+bool ParseLevel(const std::string& text, CompressionChoice& choice, std::string& error);
+
+// The level a choice of level 0 stands for; 0 for a method without levels.
+uint16_t DefaultLevel(uint16_t method);
+
 // The names the command line accepts, for usage texts ("none|mszip").
 std::string CompressionNames();
+
+// Hash-chain candidates the LZX and Quantum match finders look at per position at a level:
+// the top level looks furthest (and was the only setting before levels came).
+uint32_t SearchDepthForLevel(uint16_t level);
 
 // A new encoder for the choice; null with a message when the method or window is not supported.
 std::unique_ptr<BlockEncoder> MakeBlockEncoder(const CompressionChoice& choice, std::string& error);
 
 // The encoders that exist, one factory each (block_encoders.cpp lists them by method).
+// level is MinLevel to MaxLevel.
 std::unique_ptr<BlockEncoder> MakeStoredEncoder();
-std::unique_ptr<BlockEncoder> MakeMszipEncoder();
-std::unique_ptr<BlockEncoder> MakeQuantumEncoder(uint16_t windowBits);  // 10 to 21
-std::unique_ptr<BlockEncoder> MakeLzxEncoder(uint16_t windowBits);      // 15 to 21
+std::unique_ptr<BlockEncoder> MakeMszipEncoder(uint16_t level);
+std::unique_ptr<BlockEncoder> MakeQuantumEncoder(uint16_t windowBits, uint16_t level);  // 10 to 21
+std::unique_ptr<BlockEncoder> MakeLzxEncoder(uint16_t windowBits, uint16_t level);      // 15 to 21
 
 }  // namespace cabwriter

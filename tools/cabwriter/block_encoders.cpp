@@ -2,6 +2,8 @@
 // ranges and encoder factories. A new method is one row here plus its encoder file.
 #include "tools/cabwriter/block_encoder.h"
 
+#include <algorithm>
+
 #include "cab/cab_format.h"
 
 namespace cabwriter {
@@ -13,18 +15,24 @@ struct MethodRow {
     uint16_t minWindowBits;  // 0 and 0: the method has no window
     uint16_t maxWindowBits;
     uint16_t defaultWindowBits;
+    // The level of a choice that names none; 0: the method has no levels. MSZIP's packs faster
+    // than gcab -z on one core into a smaller cabinet (measured on Windows binaries by
+    // bench/pack_bench.sh); LZX and Quantum keep their best, the reason to choose them.
+    uint16_t defaultLevel;
     // Null while the method has no encoder: it is named in messages but refused.
-    std::unique_ptr<BlockEncoder> (*make)(uint16_t windowBits);
+    std::unique_ptr<BlockEncoder> (*make)(uint16_t windowBits, uint16_t level);
 };
 
-std::unique_ptr<BlockEncoder> MakeStored(uint16_t) { return MakeStoredEncoder(); }
-std::unique_ptr<BlockEncoder> MakeMszip(uint16_t) { return MakeMszipEncoder(); }
+std::unique_ptr<BlockEncoder> MakeStored(uint16_t, uint16_t) { return MakeStoredEncoder(); }
+std::unique_ptr<BlockEncoder> MakeMszip(uint16_t, uint16_t level) { return MakeMszipEncoder(level); }
+
+static_assert(MinLevel >= 1 && MaxLevel <= 9, "a level is one digit on the command line");
 
 const MethodRow Methods[] = {
-    {"none", cab::MethodStored, 0, 0, 0, MakeStored},
-    {"mszip", cab::MethodMszip, 0, 0, 0, MakeMszip},
-    {"quantum", cab::MethodQuantum, 10, 21, 21, MakeQuantumEncoder},
-    {"lzx", cab::MethodLzx, 15, 21, 21, MakeLzxEncoder},
+    {"none", cab::MethodStored, 0, 0, 0, 0, MakeStored},
+    {"mszip", cab::MethodMszip, 0, 0, 0, 5, MakeMszip},
+    {"quantum", cab::MethodQuantum, 10, 21, 21, MaxLevel, MakeQuantumEncoder},
+    {"lzx", cab::MethodLzx, 15, 21, 21, MaxLevel, MakeLzxEncoder},
 };
 
 const MethodRow* FindMethod(uint16_t method) {
@@ -62,6 +70,7 @@ bool ParseCompression(const std::string& text, CompressionChoice& choice, std::s
         }
         choice.method = row.method;
         choice.windowBits = row.defaultWindowBits;
+        choice.level = 0;
         if (colon == std::string::npos) return true;
         bool digits = !window.empty() && window.size() <= 2 &&
                       window.find_first_not_of("0123456789") == std::string::npos;
@@ -80,6 +89,32 @@ bool ParseCompression(const std::string& text, CompressionChoice& choice, std::s
     return false;
 }
 
+uint32_t SearchDepthForLevel(uint16_t level) {
+    static const uint32_t Depths[MaxLevel - MinLevel + 1] = {1, 2, 4, 6, 8, 12, 16, 32, 64};
+    return Depths[std::clamp(level, MinLevel, MaxLevel) - MinLevel];
+}
+
+uint16_t DefaultLevel(uint16_t method) {
+    const MethodRow* row = FindMethod(method);
+    return row ? row->defaultLevel : 0;
+}
+
+bool ParseLevel(const std::string& text, CompressionChoice& choice, std::string& error) {
+    const MethodRow* row = FindMethod(choice.method);
+    if (row && row->defaultLevel == 0) {
+        error = std::string("compression method '") + row->name + "' has no levels";
+        return false;
+    }
+    const bool digits = text.size() == 1 && text[0] >= '0' + MinLevel && text[0] <= '0' + MaxLevel;
+    if (!digits) {
+        error = "--level takes " + std::to_string(MinLevel) + " (fastest) to " + std::to_string(MaxLevel) +
+                " (smallest), not '" + text + "'";
+        return false;
+    }
+    choice.level = uint16_t(text[0] - '0');
+    return true;
+}
+
 std::unique_ptr<BlockEncoder> MakeBlockEncoder(const CompressionChoice& choice, std::string& error) {
     const MethodRow* row = FindMethod(choice.method);
     if (!row || !row->make) {
@@ -92,7 +127,13 @@ std::unique_ptr<BlockEncoder> MakeBlockEncoder(const CompressionChoice& choice, 
                 " to " + std::to_string(row->maxWindowBits);
         return nullptr;
     }
-    std::unique_ptr<BlockEncoder> encoder = row->make(choice.windowBits);
+    uint16_t level = choice.level ? choice.level : row->defaultLevel;
+    if (row->defaultLevel != 0 && (level < MinLevel || level > MaxLevel)) {
+        error = "compression level " + std::to_string(level) + " is not " + std::to_string(MinLevel) + " to " +
+                std::to_string(MaxLevel);
+        return nullptr;
+    }
+    std::unique_ptr<BlockEncoder> encoder = row->make(choice.windowBits, level);
     if (!encoder) error = std::string("could not set up the ") + row->name + " encoder";
     return encoder;
 }

@@ -12,6 +12,8 @@
 #include "cab/cab_format.h"
 #include "cab/checksum.h"
 #include "config/file_position.h"
+#include "tools/cabwriter/folder_reader.h"
+#include "tools/cabwriter/folder_workers.h"
 #include "tools/cabwriter/little_endian.h"
 
 namespace cabwriter {
@@ -19,14 +21,6 @@ namespace {
 
 // cbCabinet, which the reader does not use and so has no constant of its own in cab_format.h.
 constexpr uint32_t HeaderOffsetCabinetSize = 8;
-
-struct FolderPlan {
-    size_t firstEntry = 0;
-    size_t entryCount = 0;
-    uint64_t bytes = 0;       // uncompressed stream length
-    uint32_t blocks = 0;
-    uint32_t dataStart = 0;   // coffCabStart, known once the earlier folders are written
-};
 
 uint32_t BlocksFor(uint64_t bytes) { return uint32_t((bytes + BlockInputSize - 1) / BlockInputSize); }
 
@@ -54,9 +48,12 @@ bool CheckEntries(const std::vector<CabinetEntry>& entries, std::string& error) 
     return true;
 }
 
-// Entries go into the current folder until the next one would take it past the block limit.
-bool PlanFolders(const std::vector<CabinetEntry>& entries, uint32_t maxBlocks, std::vector<FolderPlan>& folders,
-                 std::string& error) {
+// Entries go into the current folder until the next one would take it past the block limit or,
+// when folderBytes is given, past that many bytes. A file never spans folders (a cabinet file
+// lies in one folder), so a file larger than folderBytes gets a folder of its own; an empty file
+// stays in the current folder, which keeps every folder but an all-empty cabinet's nonempty.
+bool PlanFolders(const std::vector<CabinetEntry>& entries, uint32_t maxBlocks, uint64_t folderBytes,
+                 std::vector<FolderPlan>& folders, std::string& error) {
     folders.assign(1, FolderPlan());
     for (size_t i = 0; i < entries.size(); ++i) {
         const CabinetEntry& entry = entries[i];
@@ -66,7 +63,9 @@ bool PlanFolders(const std::vector<CabinetEntry>& entries, uint32_t maxBlocks, s
             return false;
         }
         FolderPlan* folder = &folders.back();
-        if (folder->entryCount > 0 && BlocksFor(folder->bytes + entry.size) > maxBlocks) {
+        const uint64_t bytes = folder->bytes + entry.size;
+        const bool full = BlocksFor(bytes) > maxBlocks || (folderBytes > 0 && entry.size > 0 && bytes > folderBytes);
+        if (folder->entryCount > 0 && full) {
             folders.push_back(FolderPlan());
             folder = &folders.back();
             folder->firstEntry = i;
@@ -93,77 +92,6 @@ struct Fingerprint {
         Add(bytes, 4);
     }
     uint16_t Fold() const { return uint16_t(hash ^ (hash >> 16)); }
-};
-
-// Reads the folder's entries one after the other as a single stream.
-class FolderReader {
-public:
-    FolderReader(const std::vector<CabinetEntry>& entries, const FolderPlan& folder)
-        : entries_(entries), next_(folder.firstEntry), end_(folder.firstEntry + folder.entryCount) {}
-    ~FolderReader() { CloseFile(); }
-
-    // Fills buffer with exactly size bytes of the stream.
-    bool Read(uint8_t* buffer, uint32_t size, std::string& error) {
-        while (size > 0) {
-            if (left_ == 0 && !OpenNext(error)) return false;
-            uint32_t piece = uint32_t(std::min<uint64_t>(left_, size));
-            const CabinetEntry& entry = entries_[current_];
-            if (file_) {
-                if (std::fread(buffer, 1, piece, file_) != piece) return Changed(entry, error);
-            } else {
-                std::copy_n(entry.contents.data() + (entry.size - left_), piece, buffer);
-            }
-            buffer += piece;
-            size -= piece;
-            left_ -= piece;
-            if (left_ == 0 && !FinishEntry(error)) return false;
-        }
-        return true;
-    }
-
-private:
-    bool OpenNext(std::string& error) {
-        while (next_ < end_) {
-            current_ = next_++;
-            const CabinetEntry& entry = entries_[current_];
-            if (!entry.sourcePath.empty()) {
-                file_ = std::fopen(entry.sourcePath.c_str(), "rb");
-                if (!file_) {
-                    error = "cannot read '" + entry.sourcePath + "'";
-                    return false;
-                }
-            }
-            left_ = entry.size;
-            if (left_ > 0) return true;
-            if (!FinishEntry(error)) return false;
-        }
-        error = "internal error: folder stream ran past its entries";
-        return false;
-    }
-    // A source file must end where its listed size says.
-    bool FinishEntry(std::string& error) {
-        if (file_) {
-            bool atEnd = std::fgetc(file_) == EOF;
-            CloseFile();
-            if (!atEnd) return Changed(entries_[current_], error);
-        }
-        return true;
-    }
-    bool Changed(const CabinetEntry& entry, std::string& error) {
-        error = "'" + entry.sourcePath + "' changed size while the cabinet was written";
-        return false;
-    }
-    void CloseFile() {
-        if (file_) std::fclose(file_);
-        file_ = nullptr;
-    }
-
-    const std::vector<CabinetEntry>& entries_;
-    size_t next_;
-    size_t end_;
-    size_t current_ = 0;
-    uint64_t left_ = 0;
-    std::FILE* file_ = nullptr;
 };
 
 bool WriteBytes(std::FILE* out, const std::vector<uint8_t>& bytes, std::string& error) {
@@ -233,8 +161,10 @@ public:
     }
 
 private:
-    // Blocks handed to each thread per batch: enough that starting the threads costs little.
-    static constexpr size_t BlocksPerThread = 16;
+    // Blocks handed to each thread per batch: enough that starting the threads, reading and
+    // storing between batches, and the wait for a batch's last block cost little (16 left two
+    // threads at 1.77 times one at MSZIP's default level, 64 gives 1.89).
+    static constexpr size_t BlocksPerThread = 64;
     std::vector<std::unique_ptr<BlockEncoder>> encoders_;
     std::vector<uint8_t> input_;
     std::vector<uint32_t> sizes_;
@@ -250,7 +180,9 @@ bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions
     cabinetSize = 0;
     std::vector<FolderPlan> folders;
     uint32_t maxBlocks = std::min(std::max<uint32_t>(options.maxBlocksPerFolder, 1), MaxBlocksPerFolder);
-    if (!CheckEntries(entries, error) || !PlanFolders(entries, maxBlocks, folders, error)) return false;
+    if (!CheckEntries(entries, error) || !PlanFolders(entries, maxBlocks, options.folderBytes, folders, error)) {
+        return false;
+    }
     std::unique_ptr<BlockEncoder> encoder = MakeBlockEncoder(options.compression, error);
     if (!encoder) return false;
 
@@ -305,11 +237,20 @@ bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions
     uint64_t done = 0;
     uint64_t position = head.size();
     std::vector<uint8_t> blockHeader;
+    FolderSink sink;
+    sink.begin = [&](size_t index, std::string& failure) {
+        if (position > UINT32_MAX) {
+            failure = "the cabinet would be larger than 4 GB";
+            return false;
+        }
+        folders[index].dataStart = uint32_t(position);
+        return true;
+    };
     // Stores one encoded block: its CFDATA header (csum covers the data, then cbData and
     // cbUncomp, seeded with the data's sum) and its data.
-    auto storeBlock = [&](const std::vector<uint8_t>& block, uint32_t size) {
+    sink.store = [&](const std::vector<uint8_t>& block, uint32_t size, std::string& failure) {
         if (block.size() > encoder->maxCompressedSize || block.size() > 0xFFFF) {
-            error = "a compressed block is larger than the method allows (" + std::to_string(block.size()) + " bytes)";
+            failure = "a compressed block is larger than the method allows (" + std::to_string(block.size()) + " bytes)";
             return false;
         }
         blockHeader.assign(8, 0);
@@ -319,38 +260,46 @@ bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions
         sum = cab::Checksum(&blockHeader[4], 4, sum);
         SetU32(&blockHeader[0], sum);
         fingerprint.Add(sum);
-        if (!WriteBytes(out, blockHeader, error) || !WriteBytes(out, block, error)) return false;
+        if (!WriteBytes(out, blockHeader, failure) || !WriteBytes(out, block, failure)) return false;
         position += blockHeader.size() + block.size();
         done += size;
-        if (options.progress) options.progress(done, total);
+        return true;
+    };
+    if (options.progress) sink.progress = [&](uint64_t encoded) { options.progress(encoded, total); };
+    // Stored in the order encoded, so the bytes done are the bytes encoded.
+    auto storeAndReport = [&](const std::vector<uint8_t>& block, uint32_t size) {
+        if (!sink.store(block, size, error)) return false;
+        if (sink.progress) sink.progress(done);
         return true;
     };
 
     unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-    std::unique_ptr<BlockBatch> batch;
-    if (threads > 1 && encoder->BlocksAreIndependent()) {
-        batch = std::make_unique<BlockBatch>();
-        if (!batch->Start(options.compression, threads, error)) return false;
-    }
-    std::vector<uint8_t> input(BlockInputSize);
-    std::vector<uint8_t> block;
-    for (FolderPlan& folder : folders) {
-        if (position > UINT32_MAX) break;
-        folder.dataStart = uint32_t(position);
-        if (!encoder->Reset(error)) return false;
-        FolderReader reader(entries, folder);
-        uint64_t left = folder.bytes;
-        if (batch) {
-            if (!batch->EncodeFolder(reader, left, storeBlock, error)) return false;
-            continue;
+    if (threads > 1 && folders.size() > 1 && !encoder->BlocksAreIndependent()) {
+        if (!EncodeFoldersSideBySide(entries, folders, options.compression, threads, sink, error)) return false;
+    } else {
+        std::unique_ptr<BlockBatch> batch;
+        if (threads > 1 && encoder->BlocksAreIndependent()) {
+            batch = std::make_unique<BlockBatch>();
+            if (!batch->Start(options.compression, threads, error)) return false;
         }
-        while (left > 0) {
-            uint32_t size = uint32_t(std::min<uint64_t>(left, BlockInputSize));
-            if (!reader.Read(input.data(), size, error)) return false;
-            left -= size;
-            block.clear();
-            if (!encoder->EncodeBlock(input.data(), size, left == 0, block, error)) return false;
-            if (!storeBlock(block, size)) return false;
+        std::vector<uint8_t> input(BlockInputSize);
+        std::vector<uint8_t> block;
+        for (size_t f = 0; f < folders.size(); ++f) {
+            if (!sink.begin(f, error) || !encoder->Reset(error)) return false;
+            FolderReader reader(entries, folders[f]);
+            uint64_t left = folders[f].bytes;
+            if (batch) {
+                if (!batch->EncodeFolder(reader, left, storeAndReport, error)) return false;
+                continue;
+            }
+            while (left > 0) {
+                uint32_t size = uint32_t(std::min<uint64_t>(left, BlockInputSize));
+                if (!reader.Read(input.data(), size, error)) return false;
+                left -= size;
+                block.clear();
+                if (!encoder->EncodeBlock(input.data(), size, left == 0, block, error)) return false;
+                if (!storeAndReport(block, size)) return false;
+            }
         }
     }
     if (position > UINT32_MAX) {

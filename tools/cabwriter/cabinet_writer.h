@@ -11,7 +11,8 @@
 // A folder's uncompressed stream is its entries' bytes back to back, cut into blocks of 32768
 // bytes (the last one shorter) that the folder's BlockEncoder compresses. Entries fill one
 // folder until the next entry would take it past the block limit (65535 blocks, cCFData being
-// 16 bits); then a new folder starts. Every block carries its checksum.
+// 16 bits) or past the folder size asked for; then a new folder starts. Every block carries its
+// checksum.
 //
 // The output is deterministic: no clock is read, the entries keep the caller's order, and the
 // setID is derived from the file list and the block checksums unless the caller fixes it.
@@ -43,6 +44,12 @@ constexpr uint32_t MaxBlocksPerFolder = 65535;
 constexpr size_t MaxNameLength = 255;
 // Most entries in one cabinet (cFiles is 16 bits).
 constexpr size_t MaxEntries = 65535;
+// The folder size unless told otherwise: a 300 MB payload gets about twenty folders, enough
+// that two threads finish them within a few percent of each other (with 32 MB folders the last
+// one alone kept one thread busy for a tenth of the time), at a cost of 0.7% for LZX:21 and
+// 0.8% for Quantum:21 against one folder (8 MB: 1.6%, 32 MB: 0.4%; measured on Windows binaries
+// with bench/pack_bench.sh sizes), and next to nothing for MSZIP, whose history is one block.
+constexpr uint64_t DefaultFolderBytes = uint64_t(16) << 20;
 
 struct CabinetOptions {
     CompressionChoice compression;
@@ -52,7 +59,13 @@ struct CabinetOptions {
     uint16_t setId = 0;
     // Called after every block with the uncompressed bytes done and the total.
     std::function<void(uint64_t done, uint64_t total)> progress;
-    // Threads that encode blocks side by side where the method allows it (MSZIP, stored);
+    // Uncompressed bytes after which a folder is closed, at a file boundary: a folder holds at
+    // most this many, or one file that is larger on its own. 0: folders as large as the block
+    // limit allows. Folders cost some compression (each starts without history) but are
+    // decoded independently, by readers and by this writer's threads alike.
+    uint64_t folderBytes = DefaultFolderBytes;
+    // Threads that encode side by side: blocks of one folder for methods whose blocks depend
+    // only on the block before (MSZIP, stored), whole folders for the others (LZX, Quantum).
     // 0: one per processor. The cabinet is the same for every count.
     unsigned threads = 0;
 };

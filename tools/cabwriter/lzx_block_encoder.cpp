@@ -16,9 +16,10 @@ static_assert(lzx_encoder::MaxFrameOutput <= BlockInputSize + cab::lzx::InputSla
 
 class LzxBlockEncoder : public BlockEncoder {
 public:
-    explicit LzxBlockEncoder(uint16_t windowBits) {
+    LzxBlockEncoder(uint16_t windowBits, uint16_t level) {
         lzx_encoder::LzxSettings settings;
         settings.windowBits = windowBits;
+        settings.chainDepth = SearchDepthForLevel(level);
         encoder_ = lzx_encoder::CreateLzxEncoder(settings);
         typeCompress = static_cast<uint16_t>(cab::MethodLzx | (windowBits << cab::CompressionWindowShift));
         maxCompressedSize = BlockInputSize + cab::lzx::InputSlack;
@@ -45,8 +46,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BlockEncoder> MakeLzxEncoder(uint16_t windowBits) {
-    auto encoder = std::make_unique<LzxBlockEncoder>(windowBits);
+std::unique_ptr<BlockEncoder> MakeLzxEncoder(uint16_t windowBits, uint16_t level) {
+    auto encoder = std::make_unique<LzxBlockEncoder>(windowBits, level);
     if (!encoder->Ready()) return nullptr;
     return encoder;
 }

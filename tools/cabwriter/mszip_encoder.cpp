@@ -26,19 +26,19 @@ constexpr uint32_t StoredHeaderSize = 5;
 static_assert(SignatureSize + StoredHeaderSize + BlockInputSize <= MszipMaxCompressed,
               "a stored fallback block must fit the reader's buffer");
 
-// zlib settings: best compression; raw deflate (negative window bits: no zlib header or
-// trailer) with the full 32 KB window; memory level 9 for long deflate blocks.
-constexpr int Level = 9;
+// zlib settings: the level is zlib's own (1 fastest, 9 smallest); raw deflate (negative window
+// bits: no zlib header or trailer) with the full 32 KB window; memory level 9 for long deflate
+// blocks.
 constexpr int RawWindowBits = -15;
 constexpr int MemLevel = 9;
 
 class MszipEncoder : public BlockEncoder {
 public:
-    MszipEncoder() {
+    explicit MszipEncoder(uint16_t level) {
         typeCompress = cab::MethodMszip;
         maxCompressedSize = MszipMaxCompressed;
         std::memset(&stream_, 0, sizeof stream_);
-        ready_ = deflateInit2(&stream_, Level, Z_DEFLATED, RawWindowBits, MemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+        ready_ = deflateInit2(&stream_, int(level), Z_DEFLATED, RawWindowBits, MemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~MszipEncoder() override {
         if (ready_) deflateEnd(&stream_);
@@ -108,8 +108,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BlockEncoder> MakeMszipEncoder() {
-    auto encoder = std::make_unique<MszipEncoder>();
+std::unique_ptr<BlockEncoder> MakeMszipEncoder(uint16_t level) {
+    static_assert(MinLevel >= 1 && MaxLevel <= 9, "levels are zlib's");
+    auto encoder = std::make_unique<MszipEncoder>(level);
     if (!encoder->Ready()) return nullptr;
     return encoder;
 }

@@ -16,7 +16,7 @@ static_assert(BlockInputSize == quantum_encoder::MaxBlockInput, "one block is on
 
 class QuantumBlockEncoder : public BlockEncoder {
 public:
-    explicit QuantumBlockEncoder(uint16_t windowBits) : encoder_(Options(windowBits)) {
+    QuantumBlockEncoder(uint16_t windowBits, uint16_t level) : encoder_(Options(windowBits, level)) {
         typeCompress = static_cast<uint16_t>(cab::MethodQuantum | (windowBits << cab::CompressionWindowShift));
         maxCompressedSize = BlockInputSize + cab::quantum::InputSlack;
     }
@@ -39,9 +39,10 @@ public:
     }
 
 private:
-    static quantum_encoder::EncoderOptions Options(uint16_t windowBits) {
+    static quantum_encoder::EncoderOptions Options(uint16_t windowBits, uint16_t level) {
         quantum_encoder::EncoderOptions options;
         options.windowBits = windowBits;
+        options.searchDepth = SearchDepthForLevel(level);
         return options;
     }
 
@@ -50,8 +51,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BlockEncoder> MakeQuantumEncoder(uint16_t windowBits) {
-    auto encoder = std::make_unique<QuantumBlockEncoder>(windowBits);
+std::unique_ptr<BlockEncoder> MakeQuantumEncoder(uint16_t windowBits, uint16_t level) {
+    auto encoder = std::make_unique<QuantumBlockEncoder>(windowBits, level);
     if (!encoder->Ready()) return nullptr;
     return encoder;
 }

@@ -75,6 +75,7 @@ bool WriteRecords(const InstallerInputs& inputs, const std::vector<cabwriter::Ca
     cabwriter::CabinetOptions options;
     options.compression = inputs.compression;
     options.threads = inputs.threads;
+    options.folderBytes = inputs.folderBytes;
     options.progress = inputs.progress;
     if (!cabwriter::WriteCabinet(entries, options, out, length, error)) return false;
     if (!EndRecord(out, position, length, CabinetRecord, inputs.definesFiles.empty(), error)) return false;

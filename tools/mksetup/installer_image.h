@@ -24,7 +24,8 @@ struct InstallerInputs {
     cabwriter::CompressionChoice compression;
     int64_t latestFileTime = -1;              // file times later than this are stored as this; -1: none
     std::function<void(uint64_t done, uint64_t total)> progress;
-    unsigned threads = 0;                     // MSZIP encoding threads; 0: one per processor
+    unsigned threads = 0;                     // encoding threads; 0: one per processor
+    uint64_t folderBytes = cabwriter::DefaultFolderBytes;  // CabinetOptions::folderBytes; 0: no limit
 };
 
 // Writes the installer to outputPath (through a temporary file beside it, so that a failure

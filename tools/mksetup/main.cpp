@@ -10,20 +10,14 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
+#include "cab/cab_format.h"
 #include "payload/pe_image.h"
 #include "tools/cabwriter/cabinet_writer.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/inspect.h"
 #include "tools/mksetup/installer_image.h"
 #include "tools/mksetup/package_check.h"
+#include "tools/mksetup/progress_bar.h"
 #include "tools/mksetup/stub_location.h"
 
 namespace {
@@ -31,13 +25,16 @@ namespace {
 constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+// --folder-size counts in these; a folder holds at most 65535 blocks of 32 KB, just under 2 GB.
+constexpr uint64_t Megabyte = uint64_t(1) << 20;
+constexpr unsigned long MaxFolderMegabytes = 2047;
 
 void PrintUsage(std::FILE* out) {
     std::string methods = cabwriter::CompressionNames();
     std::fprintf(out,
-                 "usage: mksetup [-o SETUP.EXE] [--arch x86|x64] [--stub FILE] [--compress %s] [--defines FILE]...\n"
-                 "               [--uninstaller] PACKAGE_DIR\n"
-                 "       mksetup cab -o OUT.CAB [--compress %s] DIR\n"
+                 "usage: mksetup [-o SETUP.EXE] [--arch x86|x64] [--stub FILE] [--compress %s] [--level N]\n"
+                 "               [--folder-size MB] [--threads N] [--defines FILE]... [--uninstaller] PACKAGE_DIR\n"
+                 "       mksetup cab -o OUT.CAB [--compress %s] [--level N] [--folder-size MB] [--threads N] DIR\n"
                  "       mksetup inspect SETUP.EXE\n"
                  "\n"
                  "Builds an installer from PACKAGE_DIR, which holds cfg/ (props.xml, install.xml, defines.xml,\n"
@@ -49,9 +46,18 @@ void PrintUsage(std::FILE* out) {
                  "                     runs on every Windows)\n"
                  "  --stub FILE        the installer stub (default: the first setup-stub.exe built for\n"
                  "                     --arch beside mksetup, in ../win32/bin/ or in ../win64/bin/)\n"
-                 "  --compress METHOD  cabinet compression (default mszip)\n"
-                 "  --threads N        threads compressing MSZIP blocks side by side (default: one per\n"
-                 "                     processor); the output is the same for every count\n"
+                 "  --compress METHOD  cabinet compression (default mszip); lzx and quantum take a window,\n"
+                 "                     lzx:15 to lzx:21, quantum:10 to quantum:21 (default 21)\n"
+                 "  --level N          1 (fastest) to 9 (smallest cabinet); default %u for mszip, %u for lzx\n"
+                 "                     and quantum\n"
+                 "  --folder-size MB   start a new cabinet folder, at a file boundary, before a folder\n"
+                 "                     would pass MB megabytes (2^20 bytes); a larger file gets a folder\n"
+                 "                     of its own. Folders are compressed and decoded side by side, each\n"
+                 "                     starting without history. 0: as large as a folder can be (2 GB).\n"
+                 "                     Default %u\n"
+                 "  --threads N        compressing threads (default: one per processor): MSZIP blocks,\n"
+                 "                     LZX and Quantum folders side by side; the output is the same for\n"
+                 "                     every count\n"
                  "  --defines FILE     a defines document to attach; may be repeated, the last one wins\n"
                  "  --uninstaller      pack uninstall.exe from the stub's folder as files\\uninstall.exe\n"
                  "                     (it must be built for the stub's processor)\n"
@@ -59,9 +65,12 @@ void PrintUsage(std::FILE* out) {
                  "cab      writes a cabinet of every file below DIR (names relative to DIR)\n"
                  "inspect  prints the payload records of an installer and the entries of its cabinet\n"
                  "\n"
+                 "On a terminal, a progress line shows the bytes compressed, the percentage and the rate.\n"
                  "With SOURCE_DATE_EPOCH set (seconds since 1970), no file time stored is later than it,\n"
                  "so that a package checked out anew packs into the identical file.\n",
-                 methods.c_str(), methods.c_str());
+                 methods.c_str(), methods.c_str(), unsigned(cabwriter::DefaultLevel(cab::MethodMszip)),
+                 unsigned(cabwriter::DefaultLevel(cab::MethodLzx)),
+                 unsigned(cabwriter::DefaultFolderBytes / Megabyte));
 }
 
 int UsageError(const std::string& message) {
@@ -81,6 +90,8 @@ struct ParsedArguments {
     std::string arch;
     std::string compress = "mszip";
     std::string threads;
+    std::string level;
+    std::string folderSize;
     std::vector<std::string> defines;
     std::vector<std::string> positional;
     bool help = false;
@@ -121,6 +132,8 @@ bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptio
         if (name == "-o" || name == "--output") target = &parsed.output;
         else if (name == "--compress") target = &parsed.compress;
         else if (name == "--threads") target = &parsed.threads;
+        else if (name == "--level") target = &parsed.level;
+        else if (name == "--folder-size") target = &parsed.folderSize;
         else if (takesPackageOptions && name == "--stub") target = &parsed.stub;
         else if (takesPackageOptions && name == "--arch") target = &parsed.arch;
         else if (takesPackageOptions && name == "--defines") repeated = true;
@@ -139,19 +152,6 @@ bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptio
         else *target = value;
     }
     return true;
-}
-
-// Progress on stderr, only when a person is watching it.
-std::function<void(uint64_t, uint64_t)> ProgressReporter() {
-    if (!isatty(fileno(stderr))) return nullptr;
-    auto last = std::make_shared<int>(-1);
-    return [last](uint64_t done, uint64_t total) {
-        int percent = total ? int(done * 100 / total) : 100;
-        if (percent == *last) return;
-        *last = percent;
-        std::fprintf(stderr, "\rmksetup: compressing %3d%%%s", percent, done == total ? "\n" : "");
-        std::fflush(stderr);
-    };
 }
 
 bool IsFolder(const std::string& path) {
@@ -190,6 +190,29 @@ bool ParseThreads(const std::string& text, unsigned& threads, std::string& error
     return true;
 }
 
+// --folder-size: whole megabytes, 0 for no limit; empty gives the default.
+bool ParseFolderSize(const std::string& text, uint64_t& bytes, std::string& error) {
+    bytes = cabwriter::DefaultFolderBytes;
+    if (text.empty()) return true;
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (*end != '\0' || text[0] == '-' || text[0] == '+' || value > MaxFolderMegabytes) {
+        error = "--folder-size takes megabytes from 0 to " + std::to_string(MaxFolderMegabytes) + ", not '" + text + "'";
+        return false;
+    }
+    bytes = uint64_t(value) * Megabyte;
+    return true;
+}
+
+// The options every command that writes a cabinet takes.
+bool ParseCabinetOptions(const ParsedArguments& parsed, cabwriter::CompressionChoice& compression, unsigned& threads,
+                         uint64_t& folderBytes, std::string& error) {
+    if (!cabwriter::ParseCompression(parsed.compress, compression, error)) return false;
+    if (!parsed.level.empty() && !cabwriter::ParseLevel(parsed.level, compression, error)) return false;
+    return ParseThreads(parsed.threads, threads, error) &&
+           ParseFolderSize(parsed.folderSize, folderBytes, error);
+}
+
 int RunCab(const std::vector<std::string>& args) {
     ParsedArguments parsed;
     std::string error;
@@ -201,8 +224,9 @@ int RunCab(const std::vector<std::string>& args) {
     if (parsed.output.empty()) return UsageError("cab: -o OUT.CAB is required");
     if (parsed.positional.size() != 1) return UsageError("cab: give exactly one folder");
     cabwriter::CabinetOptions options;
-    if (!cabwriter::ParseCompression(parsed.compress, options.compression, error)) return UsageError(error);
-    if (!ParseThreads(parsed.threads, options.threads, error)) return UsageError(error);
+    if (!ParseCabinetOptions(parsed, options.compression, options.threads, options.folderBytes, error)) {
+        return UsageError(error);
+    }
     const std::string& folder = parsed.positional[0];
     if (!IsFolder(folder)) return Failure("'" + folder + "' is not a folder");
     std::vector<cabwriter::CabinetEntry> entries;
@@ -211,7 +235,7 @@ int RunCab(const std::vector<std::string>& args) {
     if (!cabwriter::AddFolderFiles(folder, "", entries, error)) return Failure(error);
     if (latest >= 0) cabwriter::ClampEntryTimes(entries, std::time_t(latest));
     if (entries.empty()) return Failure("'" + folder + "' holds no files");
-    options.progress = ProgressReporter();
+    options.progress = TerminalProgress();
     if (!cabwriter::WriteCabinetFile(entries, options, parsed.output, error)) return Failure(error);
     return ExitDone;
 }
@@ -239,8 +263,9 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
     InstallerInputs inputs;
     inputs.packageFolder = parsed.positional[0];
     inputs.definesFiles = parsed.defines;
-    if (!cabwriter::ParseCompression(parsed.compress, inputs.compression, error)) return UsageError(error);
-    if (!ParseThreads(parsed.threads, inputs.threads, error)) return UsageError(error);
+    if (!ParseCabinetOptions(parsed, inputs.compression, inputs.threads, inputs.folderBytes, error)) {
+        return UsageError(error);
+    }
     uint16_t machine = PeMachineI386;
     if (parsed.arch == "x64") machine = PeMachineAmd64;
     else if (!parsed.arch.empty() && parsed.arch != "x86") {
@@ -273,7 +298,7 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
     if (parsed.uninstaller) inputs.uninstallerPath = UninstallerBesideStub(inputs.stubPath);
 
     if (!LatestFileTime(inputs.latestFileTime, error)) return Failure(error);
-    inputs.progress = ProgressReporter();
+    inputs.progress = TerminalProgress();
     if (!BuildInstaller(inputs, output, error)) return Failure(error);
     return ExitDone;
 }

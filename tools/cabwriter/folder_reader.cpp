@@ -1,0 +1,66 @@
+// The folder stream: entries opened one after the other, each checked to end where its listed
+// size says, so that a file that grew or shrank since it was listed fails the cabinet instead of
+// shifting every later entry.
+#include "tools/cabwriter/folder_reader.h"
+
+#include <algorithm>
+
+namespace cabwriter {
+
+bool FolderReader::Read(uint8_t* buffer, uint32_t size, std::string& error) {
+    while (size > 0) {
+        if (left_ == 0 && !OpenNext(error)) return false;
+        uint32_t piece = uint32_t(std::min<uint64_t>(left_, size));
+        const CabinetEntry& entry = entries_[current_];
+        if (file_) {
+            if (std::fread(buffer, 1, piece, file_) != piece) return Changed(entry, error);
+        } else {
+            std::copy_n(entry.contents.data() + (entry.size - left_), piece, buffer);
+        }
+        buffer += piece;
+        size -= piece;
+        left_ -= piece;
+        if (left_ == 0 && !FinishEntry(error)) return false;
+    }
+    return true;
+}
+
+bool FolderReader::OpenNext(std::string& error) {
+    while (next_ < end_) {
+        current_ = next_++;
+        const CabinetEntry& entry = entries_[current_];
+        if (!entry.sourcePath.empty()) {
+            file_ = std::fopen(entry.sourcePath.c_str(), "rb");
+            if (!file_) {
+                error = "cannot read '" + entry.sourcePath + "'";
+                return false;
+            }
+        }
+        left_ = entry.size;
+        if (left_ > 0) return true;
+        if (!FinishEntry(error)) return false;
+    }
+    error = "internal error: folder stream ran past its entries";
+    return false;
+}
+
+bool FolderReader::FinishEntry(std::string& error) {
+    if (file_) {
+        bool atEnd = std::fgetc(file_) == EOF;
+        CloseFile();
+        if (!atEnd) return Changed(entries_[current_], error);
+    }
+    return true;
+}
+
+bool FolderReader::Changed(const CabinetEntry& entry, std::string& error) {
+    error = "'" + entry.sourcePath + "' changed size while the cabinet was written";
+    return false;
+}
+
+void FolderReader::CloseFile() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+}  // namespace cabwriter
