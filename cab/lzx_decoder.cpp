@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "cab/lzx_e8.h"
+#include "cab/window_tail.h"
 
 namespace cab {
 namespace lzx {
@@ -211,14 +212,7 @@ void DefineWindowBytes(DecoderState& state, uint32_t position, uint32_t source) 
         std::memset(state.window + state.windowSize + mirrorFrom, 0, WindowExtra - mirrorFrom);
         state.mirrorCleared = true;
     }
-    // Only as far back as this match reads: a decoder whose data never reaches before its start
-    // touches only what it writes, and one that reaches a little way back clears a little.
-    const uint32_t from = source > written ? source : written;
-    if (from < state.tailCleared) {
-        std::memset(state.window + from, 0, state.tailCleared - from);
-        state.tailCleared = from;
-    }
-    if (state.tailCleared <= written) state.windowDefined = true;
+    if (ClearWindowTail(state.window, written, source, state.tailCleared)) state.windowDefined = true;
 }
 
 void ResetDecoder(DecoderState& state) {

@@ -22,6 +22,8 @@
 
 #include <cstring>
 
+#include "cab/window_tail.h"
+
 namespace cab {
 namespace quantum {
 namespace {
@@ -212,12 +214,7 @@ inline void CopyMatch(uint8_t* window, uint32_t mask, uint32_t position, uint8_t
 // reaches before its start touches only what it writes.
 void DefineWindowBytes(DecoderState& s, uint32_t position, uint32_t source) {
     const uint32_t written = s.writtenEnd > position ? s.writtenEnd : position;
-    const uint32_t from = source > written ? source : written;
-    if (from < s.tailCleared) {
-        std::memset(s.window + from, 0, s.tailCleared - from);
-        s.tailCleared = from;
-    }
-    if (s.tailCleared <= written) s.windowDefined = true;
+    if (ClearWindowTail(s.window, written, source, s.tailCleared)) s.windowDefined = true;
 }
 
 }  // namespace
