@@ -1,6 +1,6 @@
 // The extraction client of the cabinet decoder: the seven client functions over the C run-time's
-// low-level file calls, and the notification handler that selects, opens, dates and counts the
-// entries.
+// low-level file calls, the notification handler that selects, opens, dates and counts the
+// entries, and the passes that decode a cabinet's folders side by side.
 #include "driver/cabinet_extractor.h"
 
 #include <windows.h>
@@ -9,8 +9,12 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "cab/cab_format.h"
 #include "cab/cabinet.h"
@@ -23,7 +27,7 @@ namespace {
 // The decoder passes the C run-time's own open flags and modes for the cabinets it opens.
 static_assert(cab::CabinetOpenFlags == (_O_BINARY | _O_RDONLY), "the decoder's cabinet open flags");
 static_assert(cab::CabinetOpenMode == (_S_IREAD | _S_IWRITE), "the decoder's cabinet open mode");
-constexpr int OutputOpenFlags = _O_BINARY | _O_CREAT | _O_SEQUENTIAL | _O_WRONLY;
+constexpr int OutputOpenFlags = _O_BINARY | _O_CREAT | _O_TRUNC | _O_SEQUENTIAL | _O_WRONLY;
 constexpr int OutputOpenMode = _S_IREAD | _S_IWRITE;
 
 // Attribute bits kept from the cabinet: read-only, hidden, system, archive.
@@ -32,21 +36,50 @@ constexpr uint16_t KeptAttributes = 0x27;
 // Path buffers hold 255 bytes and a terminator.
 constexpr size_t MaxPathLength = 255;
 
+// At most this many passes decode folders side by side, each with a decoder of its own.
+constexpr unsigned MaxPasses = 8;
+
+// One decoder's walk over the cabinet. The counting pass is one; the extracting passes take
+// the folders they claim, on threads of their own when there are several.
+struct ExtractPass {
+    int id = 0;                // 1 and up; the owner mark of the folders it claims
+    size_t entry = 0;          // entries offered so far
+    int64_t entrySize = 0;
+    int64_t entryWritten = 0;
+    bool showing = false;      // its entry is the one the progress pages show
+    bool stopped = false;      // it gave up because another pass had failed
+    bool ok = false;           // its Copy succeeded
+    std::string madeFolder;    // the folder made for the previous entry it opened
+    std::vector<std::pair<size_t, std::string>> opened;  // every file it opened, by entry index
+};
+
 // State of the running extraction; one extraction runs at a time.
 struct ExtractorState {
     std::string prefix;
     std::string destination;
+    std::string cabinetName;
+    std::string cabinetPath;
     bool countingPass = false;
     int64_t expectedBytes = 0;
-    int64_t writtenBytes = 0;
-    int64_t entrySize = 0;
-    int64_t entryWritten = 0;
+    // Learned by the counting pass: the folders holding selected entries, and whether the
+    // cabinet belongs to a set (whose folders may continue into another cabinet).
+    std::vector<bool> selectedFolders;
+    bool ofASet = false;
+    // Per folder: the id of the pass that took it, 0 while nobody has. Empty when a single
+    // pass takes every folder.
+    std::vector<std::atomic<int>> owner;
+    std::atomic<int64_t> writtenBytes{0};
+    std::atomic<int> shownBy{0};  // the pass whose entry the pages show, 0 for none
+    std::atomic<bool> failed{false};
 };
 
-// Made before the program starts any thread (see installer_state.cpp).
+// Made before the program starts any thread (see installer_state.cpp), as is the slot that
+// tells the write function, which has no context of its own, which pass is calling it.
 ExtractorState TheExtractorState;
+const DWORD PassSlot = TlsAlloc();
 
 ExtractorState& State() { return TheExtractorState; }
+ExtractPass& CallingPass() { return *static_cast<ExtractPass*>(TlsGetValue(PassSlot)); }
 
 bool HasPrefix(const char* name, const std::string& prefix) {
     return std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
@@ -54,32 +87,37 @@ bool HasPrefix(const char* name, const std::string& prefix) {
 
 int Percent(int64_t part, int64_t whole) { return static_cast<int>(part * 100 / whole); }
 
+// Raises TotalPercent to percent; passes finishing writes in another order never lower it.
+void RaiseTotalPercent(int percent) {
+    std::atomic<int>& total = Extraction().TotalPercent;
+    int seen = total.load(std::memory_order_relaxed);
+    while (percent > seen && !total.compare_exchange_weak(seen, percent, std::memory_order_relaxed)) {
+    }
+}
+
 // ---- Client functions ------------------------------------------------------------------------
 
 void* Alloc(uint32_t size) { return std::malloc(size); }
 void Free(void* memory) { std::free(memory); }
 
-int Open(const char* name, int flags, int mode) {
-    if (flags & _O_CREAT) {
-        MakeDirectories(DirectoryPart(name));  // existing folders and a drive such as C: fail harmlessly
-        SetFileAttributesA(name, FILE_ATTRIBUTE_ARCHIVE);  // so that a read-only file can be replaced
-        flags |= _O_TRUNC;
-    }
-    return _open(name, flags, mode);
-}
+// The decoder opens only cabinets, to read them; the entries' files are opened by OpenOutput.
+int Open(const char* name, int flags, int mode) { return _open(name, flags, mode); }
 
 int32_t Read(int handle, void* buffer, uint32_t count) { return _read(handle, buffer, count); }
 
 int32_t Write(int handle, const void* buffer, uint32_t count) {
-    int32_t written = _write(handle, buffer, count);
     ExtractorState& state = State();
-    ExtractionState& shared = Extraction();
-    if (written > 0) {
-        state.writtenBytes += written;
-        state.entryWritten += written;
+    ExtractPass& pass = CallingPass();
+    if (state.failed.load(std::memory_order_relaxed)) {  // another pass failed: stop writing
+        pass.stopped = true;
+        return -1;
     }
-    if (state.expectedBytes > 0) shared.TotalPercent = Percent(state.writtenBytes, state.expectedBytes);
-    if (state.entrySize > 0) shared.FilePercent = Percent(state.entryWritten, state.entrySize);
+    int32_t written = _write(handle, buffer, count);
+    if (written <= 0) return written;
+    pass.entryWritten += written;
+    const int64_t total = state.writtenBytes.fetch_add(written, std::memory_order_relaxed) + written;
+    if (state.expectedBytes > 0) RaiseTotalPercent(Percent(total, state.expectedBytes));
+    if (pass.showing && pass.entrySize > 0) Extraction().FilePercent = Percent(pass.entryWritten, pass.entrySize);
     return written;
 }
 
@@ -91,53 +129,163 @@ int32_t Seek(int handle, int32_t offset, int origin) {
 
 // ---- Notifications ---------------------------------------------------------------------------
 
-int OnCopyFile(cab::Notification* record) {
+// Counts what the extraction will write and which folders it will decode; writes nothing.
+int CountEntry(ExtractorState& state, const cab::Notification* record) {
+    state.expectedBytes += static_cast<uint32_t>(record->size);
+    if (record->iFolder >= cab::FolderContinuedFromPrevious) {
+        state.ofASet = true;
+        return 0;
+    }
+    if (record->iFolder >= state.selectedFolders.size()) state.selectedFolders.resize(record->iFolder + size_t{1});
+    state.selectedFolders[record->iFolder] = true;
+    return 0;
+}
+
+// True when the pass decodes this entry's folder: it is the first to ask for it, or took it
+// before. A folder the counting pass did not see means the cabinet changed since.
+int ClaimFolder(ExtractorState& state, const ExtractPass& pass, uint16_t folder) {
+    if (state.owner.empty()) return 1;
+    if (folder >= state.owner.size()) return -1;
+    int owner = 0;
+    if (state.owner[folder].compare_exchange_strong(owner, pass.id) || owner == pass.id) return 1;
+    return 0;
+}
+
+// Opens an entry's file for writing, replacing one of the same name. Its folders are made when
+// they are not the previous entry's: most entries share them, and under Wine every folder made
+// costs a round trip to the server. A read-only or hidden file is made plain and opened again.
+int OpenOutput(ExtractPass& pass, const std::string& path) {
+    std::string folder = DirectoryPart(path);
+    if (folder != pass.madeFolder) {
+        MakeDirectories(folder);  // existing folders and a drive such as C: fail harmlessly
+        pass.madeFolder = std::move(folder);
+    }
+    int handle = _open(path.c_str(), OutputOpenFlags, OutputOpenMode);
+    if (handle == -1 && SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE)) {
+        handle = _open(path.c_str(), OutputOpenFlags, OutputOpenMode);
+    }
+    return handle;
+}
+
+int OnCopyFile(ExtractPass& pass, cab::Notification* record) {
     ExtractorState& state = State();
     ExtractionState& shared = Extraction();
+    const size_t index = pass.entry++;
     if (state.countingPass) shared.SpaceNeeded += RoundedEntrySpace(static_cast<uint32_t>(record->size));
     if (!HasPrefix(record->str1, state.prefix)) return 0;
     std::string rest = record->str1 + state.prefix.size();
     std::string path = state.destination + rest;
     if (!IsSafeRelativeName(rest) || path.size() > MaxPathLength) return -1;
-    if (state.countingPass) {
-        state.expectedBytes += static_cast<uint32_t>(record->size);
-        return 0;
+    if (state.countingPass) return CountEntry(state, record);
+    if (state.failed.load(std::memory_order_relaxed)) {
+        pass.stopped = true;
+        return -1;
     }
-    SetCurrentEntry(rest);
-    state.entrySize = static_cast<uint32_t>(record->size);
-    state.entryWritten = 0;
-    int handle = Open(path.c_str(), OutputOpenFlags, OutputOpenMode);
-    if (handle != -1) shared.ExtractedFiles.push_back(path);
+    const int claim = ClaimFolder(state, pass, record->iFolder);
+    if (claim != 1) return claim;
+    int nobody = 0;
+    pass.showing = state.shownBy.compare_exchange_strong(nobody, pass.id) || nobody == pass.id;
+    if (pass.showing) {
+        SetCurrentEntry(rest);
+        shared.FilePercent = 0;
+    }
+    pass.entrySize = static_cast<uint32_t>(record->size);
+    pass.entryWritten = 0;
+    int handle = OpenOutput(pass, path);
+    if (handle != -1) pass.opened.emplace_back(index, path);
     return handle;
 }
 
-// Gives the written file the cabinet's date, time (local time in the cabinet) and attributes.
-void SetFileDetails(const std::string& path, const cab::Notification* record) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        FILETIME local, utc;
-        if (DosDateTimeToFileTime(record->date, record->time, &local) && LocalFileTimeToFileTime(&local, &utc)) {
-            SetFileTime(file, &utc, nullptr, &utc);
-        }
-        CloseHandle(file);
+// Closes an entry's file, giving it the cabinet's date and time (local time in the cabinet)
+// through the handle still open, then its attributes, which also clear any a replaced file had.
+void CloseOutput(int handle, const std::string& path, const cab::Notification* record) {
+    HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
+    FILETIME local, utc;
+    if (file != INVALID_HANDLE_VALUE && DosDateTimeToFileTime(record->date, record->time, &local) &&
+        LocalFileTimeToFileTime(&local, &utc)) {
+        SetFileTime(file, &utc, nullptr, &utc);
     }
+    Close(handle);
     SetFileAttributesA(path.c_str(), record->attribs & KeptAttributes);
 }
 
-int OnCloseFileInfo(cab::Notification* record) {
+int OnCloseFileInfo(ExtractPass& pass, cab::Notification* record) {
     ExtractorState& state = State();
-    Close(record->handle);
-    SetFileDetails(state.destination + (record->str1 + state.prefix.size()), record);
+    CloseOutput(record->handle, state.destination + (record->str1 + state.prefix.size()), record);
+    if (pass.showing) {  // the name stays shown until another entry takes its place
+        pass.showing = false;
+        state.shownBy = 0;
+    }
     return 1;
 }
 
 int Notify(int kind, cab::Notification* record) {
+    ExtractPass& pass = *static_cast<ExtractPass*>(record->user);
     switch (kind) {
-        case cab::CopyFile: return OnCopyFile(record);
-        case cab::CloseFileInfo: return OnCloseFileInfo(record);
+        case cab::CabinetInfo:
+            if (record->str1 != nullptr && record->str1[0] != '\0') State().ofASet = true;
+            return 0;
+        case cab::PartialFile: State().ofASet = true; return 0;
+        case cab::CopyFile: return OnCopyFile(pass, record);
+        case cab::CloseFileInfo: return OnCloseFileInfo(pass, record);
         default: return 0;
     }
+}
+
+// Walks the whole cabinet with a decoder of its own. A pass that fails, unless it only gave up
+// after another one had, marks the extraction failed.
+void RunPass(ExtractPass& pass) {
+    ExtractorState& state = State();
+    TlsSetValue(PassSlot, &pass);
+    cab::ErrorRecord error;
+    cab::Decoder* decoder = cab::Create(Alloc, Free, Open, Read, Write, Close, Seek, 1, &error);
+    if (decoder) {
+        pass.ok = cab::Copy(decoder, state.cabinetName.c_str(), state.cabinetPath.c_str(), 0, Notify, nullptr, &pass) == 1;
+        cab::Destroy(decoder);
+    }
+    TlsSetValue(PassSlot, nullptr);
+    if (!pass.ok && !pass.stopped) state.failed = true;
+}
+
+DWORD WINAPI PassThread(LPVOID pass) {
+    RunPass(*static_cast<ExtractPass*>(pass));
+    return 0;
+}
+
+// How many passes extract: one per processor, no more than the folders to decode. A cabinet of
+// a set keeps to one, as a folder may go on in the next cabinet.
+unsigned PassCount(const ExtractorState& state) {
+    if (state.ofASet) return 1;
+    unsigned folders = 0;
+    for (bool selected : state.selectedFolders) folders += selected ? 1 : 0;
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    unsigned count = system.dwNumberOfProcessors < MaxPasses ? unsigned(system.dwNumberOfProcessors) : MaxPasses;
+    if (count > folders) count = folders;
+    return count < 1 ? 1 : count;
+}
+
+// Runs the extracting passes, the first on this thread, and lists the files they opened in the
+// cabinet's order.
+void RunExtractingPasses(unsigned count) {
+    std::vector<ExtractPass> passes(count);
+    std::vector<HANDLE> threads;
+    for (unsigned i = 0; i < count; ++i) passes[i].id = int(i) + 1;
+    // A thread that does not start leaves its folders to the passes that do.
+    for (unsigned i = 1; i < count; ++i) {
+        HANDLE thread = CreateThread(nullptr, 0, PassThread, &passes[i], 0, nullptr);
+        if (thread) threads.push_back(thread);
+    }
+    RunPass(passes[0]);
+    if (!threads.empty()) WaitForMultipleObjects(DWORD(threads.size()), threads.data(), TRUE, INFINITE);
+    for (HANDLE thread : threads) CloseHandle(thread);
+
+    std::vector<std::pair<size_t, std::string>> opened;
+    for (ExtractPass& pass : passes) {
+        for (auto& file : pass.opened) opened.push_back(std::move(file));
+    }
+    std::sort(opened.begin(), opened.end());
+    for (auto& file : opened) Extraction().ExtractedFiles.push_back(std::move(file.second));
 }
 
 DWORD WINAPI PrepareWorker(LPVOID) {
@@ -162,27 +310,30 @@ bool IsSafeRelativeName(const std::string& name) {
 
 bool Extract(const std::string& cabinetFile, const std::string& prefix, const std::string& destination) {
     ExtractorState& state = State();
-    ExtractionState& shared = Extraction();
-    shared.SpaceNeeded = 0;
-    state = ExtractorState();
+    Extraction().SpaceNeeded = 0;
     state.prefix = prefix;
     state.destination = destination;
-
-    cab::ErrorRecord error;
-    cab::Decoder* decoder = cab::Create(Alloc, Free, Open, Read, Write, Close, Seek, 1, &error);
-    if (!decoder) return false;
     size_t split = cabinetFile.rfind('\\');
-    std::string cabinetName = split == std::string::npos ? cabinetFile : cabinetFile.substr(split + 1);
-    std::string cabinetPath = split == std::string::npos ? std::string() : cabinetFile.substr(0, split + 1);
+    state.cabinetName = split == std::string::npos ? cabinetFile : cabinetFile.substr(split + 1);
+    state.cabinetPath = split == std::string::npos ? std::string() : cabinetFile.substr(0, split + 1);
+    state.expectedBytes = 0;
+    state.selectedFolders.clear();
+    state.ofASet = false;
+    state.owner.clear();
+    state.writtenBytes = 0;
+    state.shownBy = 0;
+    state.failed = false;
 
     state.countingPass = true;
-    bool ok = cab::Copy(decoder, cabinetName.c_str(), cabinetPath.c_str(), 0, Notify, nullptr, nullptr) == 1;
-    if (ok) {
-        state.countingPass = false;
-        ok = cab::Copy(decoder, cabinetName.c_str(), cabinetPath.c_str(), 0, Notify, nullptr, nullptr) == 1;
-    }
-    cab::Destroy(decoder);
-    return ok;
+    ExtractPass counting;
+    RunPass(counting);
+    state.countingPass = false;
+    if (!counting.ok) return false;
+
+    const unsigned count = PassCount(state);
+    if (count > 1) state.owner = std::vector<std::atomic<int>>(state.selectedFolders.size());
+    RunExtractingPasses(count);
+    return !state.failed;
 }
 
 void ResetWorkerProgress() {

@@ -4,8 +4,11 @@
 //
 // It reads the cabinet twice: a counting pass that skips every entry (so the decoder reads no
 // data block) and sums the disk space the whole cabinet needs and the bytes under the prefix,
-// then the extracting pass. Progress goes to the shared extraction state, which the progress
-// pages poll from the user-interface thread.
+// then the extracting pass. When the selected entries lie in several folders, the extracting
+// pass runs once per processor, side by side: each walks the list with a decoder of its own and
+// takes the folders nobody has taken yet, so every folder is decoded once. Progress goes to the
+// shared extraction state, which the progress pages poll from the user-interface thread: the
+// total over every pass, and one entry at a time.
 #pragma once
 
 #include <string>
@@ -13,9 +16,9 @@
 // Extracts the entries of cabinetFile whose names begin with prefix (byte for byte) into
 // destination, which is joined to the rest of each name as it stands (so it ends with a
 // separator, or is empty). Resets SpaceNeeded and the byte counters; appends every file it
-// opens to ExtractedFiles. An entry whose name would leave the destination (a ".." component,
-// a drive, a leading separator) or whose path does not fit 255 bytes ends the extraction with
-// failure before anything of it is written.
+// opens to ExtractedFiles, in the cabinet's order, also when it fails. An entry whose name would
+// leave the destination (a ".." component, a drive, a leading separator) or whose path does not
+// fit 255 bytes ends the extraction with failure before anything of it is written.
 bool Extract(const std::string& cabinetFile, const std::string& prefix, const std::string& destination);
 
 // Disk space an entry of this size takes in SpaceNeeded: rounded down to a multiple of 32768,

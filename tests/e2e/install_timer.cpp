@@ -37,7 +37,7 @@ HWND WaitForPage(RobotProcess& process, int marker, DWORD timeoutMs) {
     while (GetTickCount() - start < timeoutMs) {
         HWND page = WaitForWindow(process, nullptr, "#32770", 0);
         if (page && IsWindowVisible(page) && GetDlgItem(page, marker)) return page;
-        if (WaitForSingleObject(process.process, 1) == WAIT_OBJECT_0) return nullptr;
+        if (WaitForSingleObject(process.process, 10) == WAIT_OBJECT_0) return nullptr;
     }
     return nullptr;
 }

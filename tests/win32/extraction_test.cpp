@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "driver/cabinet_extractor.h"
 #include "driver/extraction_state.h"
 #include "driver/workspace.h"
@@ -125,16 +127,30 @@ TEST_F(Extraction_, EmptyEntryIsCreatedWithItsDetails) {
     EXPECT_EQ(Extraction().FilePercent, 0);
 }
 
-TEST_F(Extraction_, ReplacesAReadOnlyTarget) {
-    CreateDirectoryA(destination_.c_str(), nullptr);
-    WriteBytes(destination_ + "a.txt", "old contents");
-    SetFileAttributesA((destination_ + "a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-    cabtest::CabinetSpec layout = cabtest::StoredCabinet({{"cfg\\a.txt", Content(10, 7)}});
-    layout.files[0].attribs = 0x01;
-    ASSERT_TRUE(Extract(WriteCabinet(layout), "cfg\\", destination_));
-    EXPECT_EQ(ReadTestFile(destination_ + "a.txt"), AsText(Content(10, 7)));
-    EXPECT_EQ(KeptBits(destination_ + "a.txt"), DWORD(FILE_ATTRIBUTE_READONLY));
-    SetFileAttributesA((destination_ + "a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+// A read-only or hidden file where an entry goes is replaced, and ends with the entry's
+// attributes alone.
+TEST_F(Extraction_, ReplacesReadOnlyAndHiddenTargets) {
+    const struct {
+        DWORD before;
+        uint16_t entry;
+        DWORD after;
+    } cases[] = {
+        {FILE_ATTRIBUTE_READONLY, 0x01, FILE_ATTRIBUTE_READONLY},
+        {FILE_ATTRIBUTE_READONLY, 0x20, 0},
+        {FILE_ATTRIBUTE_HIDDEN, 0x20, 0},
+        {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, 0x21, FILE_ATTRIBUTE_READONLY},
+    };
+    for (const auto& c : cases) {
+        CreateDirectoryA(destination_.c_str(), nullptr);
+        WriteBytes(destination_ + "a.txt", "old contents");
+        SetFileAttributesA((destination_ + "a.txt").c_str(), c.before);
+        cabtest::CabinetSpec layout = cabtest::StoredCabinet({{"cfg\\a.txt", Content(10, 7)}});
+        layout.files[0].attribs = c.entry;
+        EXPECT_TRUE(Extract(WriteCabinet(layout), "cfg\\", destination_)) << c.before;
+        EXPECT_EQ(ReadTestFile(destination_ + "a.txt"), AsText(Content(10, 7))) << c.before;
+        EXPECT_EQ(KeptBits(destination_ + "a.txt"), c.after) << c.before << " " << c.entry;
+        SetFileAttributesA((destination_ + "a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 // A name that would leave the destination is refused before anything of the cabinet is written.
@@ -173,6 +189,49 @@ TEST_F(Extraction_, TargetThatCannotBeCreatedEndsTheExtraction) {
     EXPECT_EQ(Extraction().ExtractedFiles, (std::vector<std::string>{destination_ + "a.txt"}));
     EXPECT_TRUE(Exists(destination_ + "a.txt"));
     EXPECT_FALSE(Exists(destination_ + "c.txt"));
+}
+
+// Entries of several folders, interleaved in the list, are decoded side by side where the
+// machine has processors for it: every file comes out whole, and the list of files opened keeps
+// the cabinet's order, also when a folder fails. The entries are large enough that a second
+// pass starts before the first has left the first entry.
+TEST_F(Extraction_, FoldersSideBySideKeepTheCabinetOrder) {
+    // Folders 0, 1, 0, 2, 1, 2 for the game's files; folder 3 holds only what is left out.
+    const std::vector<std::pair<std::string, uint16_t>> entries = {
+        {"files\\a.txt", 0}, {"files\\b.txt", 1}, {"cfg\\x.txt", 0}, {"files\\c.txt", 0},
+        {"files\\d.txt", 2}, {"files\\e.txt", 1}, {"files\\f.txt", 2}, {"cfg\\y.txt", 3}};
+    cabtest::CabinetSpec layout;
+    std::vector<Bytes> contents(4);
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& [name, folder] = entries[i];
+        const Bytes bytes = Content(150000 + 700 * i, uint8_t(i));
+        layout.files.push_back(cabtest::File(name, uint32_t(bytes.size()), uint32_t(contents[folder].size()), folder));
+        contents[folder].insert(contents[folder].end(), bytes.begin(), bytes.end());
+        if (name.rfind("files\\", 0) == 0) expected.push_back(destination_ + name.substr(6));
+    }
+    for (const Bytes& content : contents) layout.folders.push_back(cabtest::StoredFolder(content));
+
+    ASSERT_TRUE(Extract(WriteCabinet(layout), "files\\", destination_));
+    EXPECT_EQ(Extraction().ExtractedFiles, expected);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& [name, folder] = entries[i];
+        if (name.rfind("files\\", 0) != 0) continue;
+        EXPECT_EQ(ReadTestFile(destination_ + name.substr(6)), AsText(Content(150000 + 700 * i, uint8_t(i)))) << name;
+    }
+    EXPECT_EQ(Extraction().TotalPercent, 100);
+    EXPECT_FALSE(Exists(destination_ + "x.txt"));
+
+    // A damaged block inside d.txt: the extraction fails, and whatever was opened is listed in
+    // the cabinet's order, d.txt among it.
+    RemoveTree(destination_);
+    Extraction().ExtractedFiles.clear();
+    layout.folders[2].blocks[1].checksumXor = 1;
+    EXPECT_FALSE(Extract(WriteCabinet(layout), "files\\", destination_));
+    const std::vector<std::string>& opened = Extraction().ExtractedFiles;
+    EXPECT_TRUE(std::is_sorted(opened.begin(), opened.end())) << ::testing::PrintToString(opened);
+    EXPECT_NE(std::find(opened.begin(), opened.end(), destination_ + "d.txt"), opened.end());
+    for (const std::string& file : opened) EXPECT_TRUE(Exists(file)) << file;
 }
 
 TEST_F(Extraction_, CabinetWithoutFolderIsLookedForInTheCurrentFolder) {
