@@ -62,17 +62,27 @@ struct BitReader {
         return (v << 16) | (v >> 16);
     }
 
+    // Four words, the first in the upper quarter.
+    uint64_t FourWords(uint32_t at) const {
+        uint64_t v;
+        std::memcpy(&v, data + at, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        v = __builtin_bswap64(v);
+#endif
+        v = (v << 32) | (v >> 32);
+        return ((v & 0x0000FFFF0000FFFFull) << 16) | ((v >> 16) & 0x0000FFFF0000FFFFull);
+    }
+
+    // Tops the buffer up with as many whole words as fit, without a branch: the next four words
+    // are read at once and the ones that fit are counted in. Bits of a word that did not fit
+    // are ORed in below `count` too; they are the stream's own next bits, so the next refill
+    // ORs the same values into the same places. Afterwards 49 to 64 bits are held.
     void Refill() {
-        if (count <= 32) {
-            bits |= uint64_t(TwoWords(next)) << (32 - count);
-            next += 4;
-            count += 32;
-        }
-        if (count <= 48) {
-            bits |= uint64_t(Word(next)) << (48 - count);
-            next += 2;
-            count += 16;
-        }
+        const uint64_t words = FourWords(next);
+        const uint32_t fitting = uint32_t(64 - count) >> 4;
+        bits |= count < 64 ? words >> count : 0;
+        next += fitting * 2;
+        count += int(fitting) * 16;
     }
 
     // The next k bits (1 to 32) without consuming them.
