@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/cab/cab_writer.h"
@@ -26,6 +27,33 @@ TEST(Md5, KnownDigests) {
     Md5Begin(md5);
     for (size_t at = 0; at < digits.size(); at += 7) Md5Update(md5, digits.data() + at, std::min<size_t>(7, digits.size() - at));
     EXPECT_EQ(Md5End(md5), "57edf4a22be3c955ac49da2e2107b67a");
+}
+
+// Two streams hashed side by side give each stream's own digest, whatever each has hashed
+// before (a block boundary or not) and whichever runs out first.
+TEST(Md5, PairsGiveEachStreamsOwnDigest) {
+    std::string a(1000, 0), b(1000, 0);
+    for (size_t i = 0; i < a.size(); ++i) a[i] = char(i * 7 + i / 13), b[i] = char(i * 11 + 5);
+    const struct {
+        size_t aBefore, aSize, bBefore, bSize;
+    } cases[] = {{0, 640, 0, 640}, {0, 640, 0, 100}, {0, 63, 0, 900}, {13, 500, 0, 700}, {64, 300, 70, 300},
+                 {5, 0, 0, 200}, {0, 1000, 63, 937}};
+    for (const auto& c : cases) {
+        Md5 first, second;
+        Md5Begin(first);
+        Md5Begin(second);
+        Md5Update(first, a.data(), c.aBefore);
+        Md5Update(second, b.data(), c.bBefore);
+        const uint8_t* aData = reinterpret_cast<const uint8_t*>(a.data()) + c.aBefore;
+        const uint8_t* bData = reinterpret_cast<const uint8_t*>(b.data()) + c.bBefore;
+        size_t aLeft = c.aSize, bLeft = c.bSize;
+        Md5UpdatePair(first, aData, aLeft, second, bData, bLeft);
+        EXPECT_TRUE(aLeft == 0 || bLeft == 0) << c.aBefore << " " << c.aSize;
+        Md5Update(first, aData, aLeft);
+        Md5Update(second, bData, bLeft);
+        EXPECT_EQ(Md5End(first), Md5Hex(a.data(), c.aBefore + c.aSize)) << c.aBefore << " " << c.aSize;
+        EXPECT_EQ(Md5End(second), Md5Hex(b.data(), c.bBefore + c.bSize)) << c.bBefore << " " << c.bSize;
+    }
 }
 
 #ifndef _WIN32
@@ -182,6 +210,29 @@ TEST_F(CabxCommand, FoldersSideBySideKeepTheListOrder) {
     EXPECT_EQ(damaged.out, expected.substr(0, expected.find("  d.txt") - 32));
     EXPECT_EQ(damaged.err.rfind("cabx: CorruptCabinet: ", 0), 0u) << damaged.err;
     EXPECT_NE(damaged.err.find("(entry 'd.txt')"), std::string::npos) << damaged.err;
+}
+
+// Entries larger than what a thread keeps before hashing (4 MB), and entries that straddle
+// that point, keep their names and digests.
+TEST_F(CabxCommand, FoldersSideBySideWithEntriesLargerThanTheBatch) {
+    const std::vector<std::tuple<std::string, uint16_t, size_t>> entries = {
+        {"big.bin", 0, 9u << 20}, {"b.txt", 1, 3000}, {"c.bin", 0, 3u << 20}, {"d.bin", 1, 5u << 20}, {"e.txt", 0, 10}};
+    CabinetSpec layout;
+    std::vector<Bytes> contents(2);
+    std::string expected;
+    uint32_t seed = 1;
+    for (const auto& [name, folder, size] : entries) {
+        Bytes bytes(size);
+        for (uint8_t& byte : bytes) byte = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+        layout.files.push_back(File(name, uint32_t(size), uint32_t(contents[folder].size()), folder));
+        contents[folder].insert(contents[folder].end(), bytes.begin(), bytes.end());
+        expected += Md5Hex(bytes.data(), bytes.size()) + "  " + name + "\n";
+    }
+    for (const Bytes& content : contents) layout.folders.push_back(StoredFolder(content));
+    Write("large.cab", BuildCabinet(layout));
+    const Result r = Cabx("test large.cab");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
 }
 
 #endif  // _WIN32

@@ -4,10 +4,13 @@
 // decoded only for an entry that is accepted, and a claimed folder is decoded by one thread only.
 #include "tools/cabx/folder_test.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -62,21 +65,6 @@ struct FolderTest {
     }
 };
 
-// One thread's decoder pass.
-struct Worker {
-    FolderTest* test;
-    int id;
-    size_t entry = 0;        // index of the entry being offered
-    std::string entryName;   // the accepted entry being decoded
-    bool decoding = false;
-    bool stopped = false;    // it gave up on an entry after a failure
-    Md5 md5;
-};
-
-void HashSink(void* context, const void* data, uint32_t size) {
-    Md5Update(static_cast<Worker*>(context)->md5, data, size);
-}
-
 // Records entry `index`'s line and prints every line that is now next in order.
 void Complete(FolderTest& t, size_t index, std::string line) {
     std::lock_guard<std::mutex> hold(t.lock);
@@ -86,6 +74,127 @@ void Complete(FolderTest& t, size_t index, std::string line) {
         std::fputs(t.lines[t.printed].c_str(), stdout);
         t.lines[t.printed].clear();
         ++t.printed;
+    }
+}
+
+// A worker keeps what it decodes in a batch and hashes the batch when it is full or the pass
+// ends: then the pieces of two entries at a time are hashed side by side (Md5UpdatePair), which
+// takes about the time of one. The batch is also the decoder's block buffer, so a block decoded
+// into it is not copied.
+constexpr size_t BatchCapacity = size_t{4} << 20;
+
+// An entry whose bytes are in the batch, or whose digest is not out yet.
+struct BatchedEntry {
+    size_t index;       // in list order
+    std::string name;
+    Md5 md5;
+    bool closed = false;  // all its bytes are in
+};
+
+// Bytes of the batch that belong to one entry.
+struct Segment {
+    size_t entry;  // in Worker::entries
+    size_t offset;
+    size_t size;
+};
+
+// One thread's decoder pass.
+struct Worker {
+    FolderTest* test;
+    int id;
+    size_t entry = 0;        // index of the entry being offered
+    std::string entryName;   // the accepted entry being decoded
+    bool decoding = false;
+    bool stopped = false;    // it gave up on an entry after a failure
+    std::unique_ptr<uint8_t[]> batch{new uint8_t[BatchCapacity]};
+    size_t used = 0;
+    std::vector<Segment> segments;
+    std::vector<BatchedEntry> entries;
+};
+
+// One of the two hashing lanes: the segment it works on and what is left of it.
+struct Lane {
+    BatchedEntry* entry = nullptr;
+    const uint8_t* data = nullptr;
+    size_t left = 0;
+};
+
+// Hashes every segment of the batch, two at a time, and sends the lines of the entries that are
+// complete; the entry still being decoded stays for the next batch.
+void HashBatch(Worker& w) {
+    size_t next = 0;
+    auto take = [&w, &next](Lane& lane) {
+        lane = Lane();
+        if (next == w.segments.size()) return;
+        const Segment& s = w.segments[next++];
+        lane = Lane{&w.entries[s.entry], w.batch.get() + s.offset, s.size};
+    };
+    Lane first, second;
+    take(first);
+    take(second);
+    while (first.entry != nullptr && second.entry != nullptr) {
+        if (first.entry == second.entry) {  // one entry's two segments must go in order
+            Md5Update(first.entry->md5, first.data, first.left);
+            first.left = 0;
+        } else {
+            Md5UpdatePair(first.entry->md5, first.data, first.left, second.entry->md5, second.data, second.left);
+        }
+        if (first.left == 0) take(first);
+        if (second.left == 0) take(second);
+    }
+    for (Lane* lane : {&first, &second}) {
+        while (lane->entry != nullptr) {
+            Md5Update(lane->entry->md5, lane->data, lane->left);
+            take(*lane);
+        }
+    }
+    w.segments.clear();
+    w.used = 0;
+    // Only the last entry can still be open.
+    const bool lastOpen = !w.entries.empty() && !w.entries.back().closed;
+    for (BatchedEntry& e : w.entries) {
+        if (e.closed) Complete(*w.test, e.index, Md5End(e.md5) + "  " + e.name + "\n");
+    }
+    w.entries.erase(w.entries.begin(), w.entries.end() - (lastOpen ? 1 : 0));
+}
+
+// Room for a block of `size` bytes at the batch's end; the block before it is written out.
+uint8_t* BatchBlockBuffer(void* context, uint32_t size) {
+    Worker& w = *static_cast<Worker*>(context);
+    if (size > BatchCapacity) return nullptr;
+    if (BatchCapacity - w.used < size) HashBatch(w);
+    return w.batch.get() + w.used;
+}
+
+void AddSegment(Worker& w, size_t size) {
+    const size_t entry = w.entries.size() - 1;
+    if (!w.segments.empty() && w.segments.back().entry == entry &&
+        w.segments.back().offset + w.segments.back().size == w.used) {
+        w.segments.back().size += size;
+    } else {
+        w.segments.push_back(Segment{entry, w.used, size});
+    }
+    w.used += size;
+}
+
+void BatchSink(void* context, const void* data, uint32_t size) {
+    Worker& w = *static_cast<Worker*>(context);
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    uint8_t* const batch = w.batch.get();
+    if (bytes >= batch && bytes < batch + BatchCapacity) {
+        // A piece of a block decoded into the batch: in place already, unless the decoder
+        // skipped some of the block.
+        if (bytes != batch + w.used) std::memmove(batch + w.used, bytes, size);
+        AddSegment(w, size);
+        return;
+    }
+    while (size > 0) {
+        if (w.used == BatchCapacity) HashBatch(w);
+        const size_t piece = std::min<size_t>(size, BatchCapacity - w.used);
+        std::memcpy(batch + w.used, bytes, piece);
+        AddSegment(w, piece);
+        bytes += piece;
+        size -= uint32_t(piece);
     }
 }
 
@@ -102,15 +211,16 @@ int WorkerNotify(int kind, cab::Notification* n) {
         if (folder >= t.owner.size()) return 0;  // the list changed under us: the other pass judges
         int expected = Unclaimed;
         if (!t.owner[folder].compare_exchange_strong(expected, w.id) && expected != w.id) return 0;
-        Md5Begin(w.md5);
+        w.entries.push_back(BatchedEntry{w.entry - 1, n->str1, Md5(), false});
+        Md5Begin(w.entries.back().md5);
         w.entryName = n->str1;
         w.decoding = true;
-        return OpenOutputSink(HashSink, &w);
+        return OpenOutputSink(BatchSink, &w);
     }
     case cab::CloseFileInfo: {
         w.decoding = false;
         CloseFile(n->handle);
-        Complete(t, w.entry - 1, Md5End(w.md5) + "  " + n->str1 + "\n");
+        w.entries.back().closed = true;
         return 1;
     }
     default:
@@ -124,9 +234,12 @@ void RunWorker(Worker& w) {
     cab::Decoder* decoder = CreateFileDecoder(&error);
     int ok = 0;
     if (decoder != nullptr) {
+        cab::SetBlockBuffer(decoder, BatchBlockBuffer, &w);
         ok = cab::Copy(decoder, t.location->name.c_str(), t.location->folder.c_str(), 0, WorkerNotify, nullptr, &w);
         cab::Destroy(decoder);
     }
+    // The entries decoded whole get their lines, also before a failure.
+    HashBatch(w);
     if (ok || w.stopped) return;
     // The failure at the earliest entry is the one reported, as one pass would have met it first.
     std::lock_guard<std::mutex> hold(t.lock);
