@@ -92,12 +92,23 @@ bool DecodeSymbols(DecoderState& state, uint32_t count) {
             break;
         }
         reader.Refill();
-        const uint32_t symbol = DecodeSymbol(reader, mainTable, MainRootBits);
+        uint32_t symbol = DecodeSymbol(reader, mainTable, MainRootBits);
         if (symbol < LiteralCount) {
             window[position] = uint8_t(symbol);
             if (NearStart) window[windowSize + position] = uint8_t(symbol);
             ++position;
-            continue;
+            // A literal leaves at least 33 of the refill's 49 bits: enough for the next main
+            // symbol without a refill. Literals come in runs, so this saves about every other
+            // refill; a match found this way refills before its length and footer.
+            if (position == end || (NearStart && position >= WindowMirror) || reader.Consumed() >= limit) continue;
+            symbol = DecodeSymbol(reader, mainTable, MainRootBits);
+            if (symbol < LiteralCount) {
+                window[position] = uint8_t(symbol);
+                if (NearStart) window[windowSize + position] = uint8_t(symbol);
+                ++position;
+                continue;
+            }
+            reader.Refill();
         }
         uint32_t length = (symbol - LiteralCount) & (LengthHeaders - 1);
         const uint32_t slot = (symbol - LiteralCount) >> 3;
