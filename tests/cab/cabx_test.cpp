@@ -212,7 +212,7 @@ TEST_F(CabxCommand, FoldersSideBySideKeepTheListOrder) {
     EXPECT_NE(damaged.err.find("(entry 'd.txt')"), std::string::npos) << damaged.err;
 }
 
-// Entries larger than what a thread keeps before hashing (4 MB), and entries that straddle
+// Entries larger than what a thread keeps before hashing (8 MB), and entries that straddle
 // that point, keep their names and digests.
 TEST_F(CabxCommand, FoldersSideBySideWithEntriesLargerThanTheBatch) {
     const std::vector<std::tuple<std::string, uint16_t, size_t>> entries = {

@@ -81,7 +81,12 @@ void Complete(FolderTest& t, size_t index, std::string line) {
 // ends: then the pieces of two entries at a time are hashed side by side (Md5UpdatePair), which
 // takes about the time of one. The batch is also the decoder's block buffer, so a block decoded
 // into it is not copied.
-constexpr size_t BatchCapacity = size_t{4} << 20;
+// 8 MB per thread, 64 MB in all at most: larger batches pair more of the large entries, which
+// would otherwise fill a batch alone.
+size_t BatchCapacity(unsigned threads) {
+    const size_t share = (size_t{64} << 20) / threads;
+    return share < (size_t{1} << 20) ? size_t{1} << 20 : share > (size_t{8} << 20) ? size_t{8} << 20 : share;
+}
 
 // An entry whose bytes are in the batch, or whose digest is not out yet.
 struct BatchedEntry {
@@ -106,64 +111,100 @@ struct Worker {
     std::string entryName;   // the accepted entry being decoded
     bool decoding = false;
     bool stopped = false;    // it gave up on an entry after a failure
-    std::unique_ptr<uint8_t[]> batch{new uint8_t[BatchCapacity]};
+    size_t capacity = 0;
+    std::unique_ptr<uint8_t[]> batch;
     size_t used = 0;
     std::vector<Segment> segments;
     std::vector<BatchedEntry> entries;
 };
 
-// One of the two hashing lanes: the segment it works on and what is left of it.
+// One of the two hashing lanes: the segments it hashes, in order, and what is left of the one
+// it is on.
 struct Lane {
+    std::vector<const Segment*> queue;
+    size_t next = 0;
+    size_t total = 0;
     BatchedEntry* entry = nullptr;
     const uint8_t* data = nullptr;
     size_t left = 0;
+
+    // Moves to the next segment; false when there is none.
+    bool Advance(Worker& w) {
+        entry = nullptr;
+        left = 0;
+        if (next == queue.size()) return false;
+        const Segment& s = *queue[next++];
+        entry = &w.entries[s.entry];
+        data = w.batch.get() + s.offset;
+        left = s.size;
+        return true;
+    }
 };
 
-// Hashes every segment of the batch, two at a time, and sends the lines of the entries that are
-// complete; the entry still being decoded stays for the next batch.
-void HashBatch(Worker& w) {
-    size_t next = 0;
-    auto take = [&w, &next](Lane& lane) {
-        lane = Lane();
-        if (next == w.segments.size()) return;
-        const Segment& s = w.segments[next++];
-        lane = Lane{&w.entries[s.entry], w.batch.get() + s.offset, s.size};
-    };
-    Lane first, second;
-    take(first);
-    take(second);
+// Hashes the segments of the batch on two lanes side by side and sends the lines of the entries
+// that are complete; the entry still being decoded stays for the next batch. The segments are
+// dealt to the lanes largest first, each to the lane with fewer bytes, so that the lanes end
+// close together. What is left on one lane after the other has ended is kept for the next
+// batch, moved to its start, when it is small; else, and after the pass's last batch, it is
+// hashed alone.
+void HashBatch(Worker& w, bool last) {
+    std::vector<const Segment*> bySize;
+    for (const Segment& s : w.segments) bySize.push_back(&s);
+    std::stable_sort(bySize.begin(), bySize.end(), [](const Segment* a, const Segment* b) { return a->size > b->size; });
+    Lane lanes[2];
+    for (const Segment* s : bySize) {
+        Lane& lane = lanes[0].total <= lanes[1].total ? lanes[0] : lanes[1];
+        lane.queue.push_back(s);
+        lane.total += s->size;
+    }
+    // Within a lane, an entry's segments (there is at most one but for a copied entry's last
+    // pieces) keep their order in the batch.
+    for (Lane& lane : lanes) {
+        std::sort(lane.queue.begin(), lane.queue.end(), [](const Segment* a, const Segment* b) { return a->offset < b->offset; });
+    }
+    Lane& first = lanes[0];
+    Lane& second = lanes[1];
+    first.Advance(w);
+    second.Advance(w);
     while (first.entry != nullptr && second.entry != nullptr) {
         if (first.entry == second.entry) {  // one entry's two segments must go in order
-            Md5Update(first.entry->md5, first.data, first.left);
-            first.left = 0;
+            Lane& earlier = first.data < second.data ? first : second;
+            Md5Update(earlier.entry->md5, earlier.data, earlier.left);
+            earlier.left = 0;
         } else {
             Md5UpdatePair(first.entry->md5, first.data, first.left, second.entry->md5, second.data, second.left);
         }
-        if (first.left == 0) take(first);
-        if (second.left == 0) take(second);
+        if (first.left == 0) first.Advance(w);
+        if (second.left == 0) second.Advance(w);
     }
-    for (Lane* lane : {&first, &second}) {
-        while (lane->entry != nullptr) {
-            Md5Update(lane->entry->md5, lane->data, lane->left);
-            take(*lane);
+    Lane& rest = first.entry != nullptr ? first : second;
+    const bool carry = !last && rest.entry != nullptr && rest.next == rest.queue.size() && rest.left <= w.capacity / 4;
+    while (!carry && rest.entry != nullptr) {
+        Md5Update(rest.entry->md5, rest.data, rest.left);
+        rest.Advance(w);
+    }
+    std::vector<BatchedEntry> kept;
+    for (BatchedEntry& e : w.entries) {
+        if (e.closed && &e != rest.entry) {
+            Complete(*w.test, e.index, Md5End(e.md5) + "  " + e.name + "\n");
+        } else {
+            if (&e == rest.entry) {
+                std::memmove(w.batch.get(), rest.data, rest.left);
+                w.segments = {Segment{kept.size(), 0, rest.left}};
+            }
+            kept.push_back(std::move(e));
         }
     }
-    w.segments.clear();
-    w.used = 0;
-    // Only the last entry can still be open.
-    const bool lastOpen = !w.entries.empty() && !w.entries.back().closed;
-    for (BatchedEntry& e : w.entries) {
-        if (e.closed) Complete(*w.test, e.index, Md5End(e.md5) + "  " + e.name + "\n");
-    }
-    w.entries.erase(w.entries.begin(), w.entries.end() - (lastOpen ? 1 : 0));
+    if (rest.entry == nullptr) w.segments.clear();
+    w.used = rest.left;
+    w.entries = std::move(kept);
 }
 
 // Room for a block of `size` bytes at the batch's end; the block before it is written out.
 uint8_t* BatchBlockBuffer(void* context, uint32_t size) {
     Worker& w = *static_cast<Worker*>(context);
-    if (size > BatchCapacity) return nullptr;
-    if (BatchCapacity - w.used < size) HashBatch(w);
-    return w.batch.get() + w.used;
+    if (w.capacity - w.used < size) HashBatch(w, false);
+    return w.capacity - w.used < size ? nullptr : w.batch.get() + w.used;
 }
 
 void AddSegment(Worker& w, size_t size) {
@@ -181,7 +222,7 @@ void BatchSink(void* context, const void* data, uint32_t size) {
     Worker& w = *static_cast<Worker*>(context);
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     uint8_t* const batch = w.batch.get();
-    if (bytes >= batch && bytes < batch + BatchCapacity) {
+    if (bytes >= batch && bytes < batch + w.capacity) {
         // A piece of a block decoded into the batch: in place already, unless the decoder
         // skipped some of the block.
         if (bytes != batch + w.used) std::memmove(batch + w.used, bytes, size);
@@ -189,8 +230,8 @@ void BatchSink(void* context, const void* data, uint32_t size) {
         return;
     }
     while (size > 0) {
-        if (w.used == BatchCapacity) HashBatch(w);
-        const size_t piece = std::min<size_t>(size, BatchCapacity - w.used);
+        if (w.used == w.capacity) HashBatch(w, false);
+        const size_t piece = std::min<size_t>(size, w.capacity - w.used);
         std::memcpy(batch + w.used, bytes, piece);
         AddSegment(w, piece);
         bytes += piece;
@@ -239,7 +280,7 @@ void RunWorker(Worker& w) {
         cab::Destroy(decoder);
     }
     // The entries decoded whole get their lines, also before a failure.
-    HashBatch(w);
+    HashBatch(w, true);
     if (ok || w.stopped) return;
     // The failure at the earliest entry is the one reported, as one pass would have met it first.
     std::lock_guard<std::mutex> hold(t.lock);
@@ -289,6 +330,8 @@ bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, in
     for (unsigned i = 0; i < count; ++i) {
         workers[i].test = &test;
         workers[i].id = int(i);
+        workers[i].capacity = BatchCapacity(count);
+        workers[i].batch.reset(new uint8_t[workers[i].capacity]);
         running.emplace_back(RunWorker, std::ref(workers[i]));
     }
     for (std::thread& thread : running) thread.join();

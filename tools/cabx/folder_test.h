@@ -1,7 +1,8 @@
 // `cabx test` for a cabinet of several folders: the folders are decoded side by side, one
 // decoder per thread. Each folder is decoded from its start, so folders do not depend on each
-// other; a thread takes the next folder no other thread has taken, hashes its entries itself and
-// the lines are printed in entry order as they become complete. A cabinet of one folder, or one
+// other; a thread takes the next folder no other thread has taken, hashes its entries itself,
+// two at a time from a batch of what it decoded, and the lines are printed in entry order as
+// they become complete. A cabinet of one folder, or one
 // of a set, is tested in one pass instead (the decoder and hashing threads of hash_pipeline.h).
 #pragma once
 
