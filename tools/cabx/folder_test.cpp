@@ -9,11 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "cab/cab_format.h"
 #include "cab/cabinet.h"
@@ -103,6 +108,22 @@ struct Segment {
     size_t size;
 };
 
+// A batch's memory. On Linux it is asked for in huge pages where the system gives them on
+// request: the 4 KB pages of a fresh 8 MB batch cost more in page faults than hashing pairs saves.
+uint8_t* AllocateBatch(size_t size) {
+#ifdef __linux__
+    constexpr size_t HugePage = size_t{2} << 20;
+    const size_t rounded = (size + HugePage - 1) / HugePage * HugePage;
+    void* memory = std::aligned_alloc(HugePage, rounded);
+    if (memory != nullptr) madvise(memory, rounded, MADV_HUGEPAGE);
+    return static_cast<uint8_t*>(memory);
+#else
+    return static_cast<uint8_t*>(std::malloc(size));
+#endif
+}
+
+void FreeBatch(uint8_t* batch) { std::free(batch); }
+
 // One thread's decoder pass.
 struct Worker {
     FolderTest* test;
@@ -112,7 +133,7 @@ struct Worker {
     bool decoding = false;
     bool stopped = false;    // it gave up on an entry after a failure
     size_t capacity = 0;
-    std::unique_ptr<uint8_t[]> batch;
+    std::unique_ptr<uint8_t[], void (*)(uint8_t*)> batch{nullptr, FreeBatch};
     size_t used = 0;
     std::vector<Segment> segments;
     std::vector<BatchedEntry> entries;
@@ -331,9 +352,10 @@ bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, in
         workers[i].test = &test;
         workers[i].id = int(i);
         workers[i].capacity = BatchCapacity(count);
-        workers[i].batch.reset(new uint8_t[workers[i].capacity]);
-        running.emplace_back(RunWorker, std::ref(workers[i]));
+        workers[i].batch.reset(AllocateBatch(workers[i].capacity));
+        if (!workers[i].batch) return false;  // out of memory: left to the one-pass test
     }
+    for (Worker& worker : workers) running.emplace_back(RunWorker, std::ref(worker));
     for (std::thread& thread : running) thread.join();
     if (test.firstFailure != SIZE_MAX) {
         std::fflush(stdout);
