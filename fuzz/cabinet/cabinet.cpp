@@ -30,42 +30,50 @@ constexpr int OutputHandle = 4;
 
 // Large blocks (the decoders' windows, up to 2 MB) are kept from input to input instead of
 // going back to the allocator, which maps them anew and has every page faulted in again: that
-// was most of an input's time. A kept block is poisoned while it waits, so a use after free
-// still faults under ASan, and its contents are whatever the last input left, which the decoder
-// must not rely on (its windows read as zeros where nothing was written).
+// was most of an input's time. A request takes the smallest free kept block that holds it; when
+// none does, a free one too small is replaced by one of the size asked, so the kept blocks grow
+// to the sizes inputs ask for. Only the bytes asked for are usable: the rest of a block and a
+// block that waits are poisoned, so an overrun or a use after free still faults under ASan. A
+// block's contents are whatever the last input left, which the decoder must not rely on (its
+// windows read as zeros where nothing was written).
 struct KeptBlock {
     void* memory = nullptr;
-    uint32_t size = 0;
+    uint32_t capacity = 0;
     bool inUse = false;
 };
-constexpr uint32_t KeptBlockSize = 64 * 1024;
-KeptBlock g_kept[8];
+constexpr uint32_t KeptBlockSize = 2 * 1024;
+KeptBlock g_kept[16];
 
 void* Alloc(uint32_t size) {
     if (size < KeptBlockSize) return std::malloc(size);
+    KeptBlock* best = nullptr;
+    KeptBlock* spare = nullptr;  // free, but empty or too small
     for (KeptBlock& block : g_kept) {
-        if (!block.inUse && block.memory != nullptr && block.size == size) {
-            block.inUse = true;
-            ASAN_UNPOISON_MEMORY_REGION(block.memory, size);
-            return block.memory;
+        if (block.inUse) continue;
+        if (block.memory != nullptr && block.capacity >= size) {
+            if (best == nullptr || block.capacity < best->capacity) best = &block;
+        } else if (spare == nullptr || block.memory == nullptr) {
+            spare = &block;
         }
     }
-    for (KeptBlock& block : g_kept) {
-        if (block.memory == nullptr) {
-            block.memory = std::malloc(size);
-            block.size = size;
-            block.inUse = block.memory != nullptr;
-            return block.memory;
-        }
+    if (best == nullptr && spare != nullptr) {
+        std::free(spare->memory);
+        spare->memory = std::malloc(size);
+        spare->capacity = spare->memory != nullptr ? size : 0;
+        if (spare->memory != nullptr) best = spare;
     }
-    return std::malloc(size);  // more large blocks than kept ones at once
+    if (best == nullptr) return std::malloc(size);  // more large blocks at once than are kept
+    best->inUse = true;
+    ASAN_POISON_MEMORY_REGION(best->memory, best->capacity);
+    ASAN_UNPOISON_MEMORY_REGION(best->memory, size);
+    return best->memory;
 }
 
 void Free(void* memory) {
     for (KeptBlock& block : g_kept) {
         if (block.memory == memory && memory != nullptr) {
             block.inUse = false;
-            ASAN_POISON_MEMORY_REGION(block.memory, block.size);
+            ASAN_POISON_MEMORY_REGION(block.memory, block.capacity);
             return;
         }
     }
