@@ -8,7 +8,17 @@
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Equal as UpperCase makes them, compared in place: every path and key of a log is compared
+// with each protected name.
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    }
+    return true;
+}
 
 bool NamesStartWith(const std::vector<std::string>& names, const std::vector<std::string>& prefix) {
     if (names.size() < prefix.size()) return false;
