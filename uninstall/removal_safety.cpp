@@ -35,7 +35,7 @@ bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 bool HasBadCharacter(const std::string& path) {
     for (size_t i = 0; i < path.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(path[i]);
-        if (c < 0x20 || std::strchr("*?\"<>|", c) != nullptr) return true;
+        if (c < 0x20 || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|') return true;
         if (c == ':' && i != 1) return true;
     }
     return false;
