@@ -73,6 +73,10 @@ native() {  # native COMMAND...: the best wall time of COMMAND, extracting into 
 
 say "the small package's installer"
 "$BUILD/bin/mksetup" --arch "$ARCH" -o "$BENCH/small-setup.exe" "$small" 2>/dev/null
+# Not counted: the first programs after Wine's services start are slower (1.35, 1.09, 0.98, then
+# 0.91 s to Welcome here) while the server and the services warm up.
+say "warming up: two installs of it, not counted"
+RUNS=2 time_installer "$BENCH/small-setup.exe" >/dev/null
 read -r small_welcome _ < <(time_installer "$BENCH/small-setup.exe")
 
 printf '%-12s %9s %9s %11s %9s %11s %9s %8s\n' method welcome install "cabx extr" "7zz x" cabextract "inst/cabx" "size MB"
