@@ -52,7 +52,10 @@ time_installer() {
     local setup=$1 welcome=() install=() out
     for _ in $(seq "$RUNS"); do
         rm -rf "$game_folder"
-        out=$("$WINE" "$timer" "Z:$setup" 2>&1) || { echo "bench: the installer failed: $out" >&2; exit 1; }
+        # The installer's own messages (Wine's sound library's complaints) go to a file: through
+        # the pipe that carries the timer's lines, the Welcome page came 0.2 s later.
+        out=$("$WINE" "$timer" "Z:$setup" 2>"$BENCH/timer.err") ||
+            { echo "bench: the installer failed: $out $(cat "$BENCH/timer.err")" >&2; exit 1; }
         welcome+=("$(sed -n 's/^welcome //p' <<<"$out")")
         install+=("$(sed -n 's/^install //p' <<<"$out")")
     done
