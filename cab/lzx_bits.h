@@ -2,7 +2,7 @@
 //
 // The input is a sequence of 16-bit little-endian words whose bits are taken most significant
 // first. `bits` holds the next `count` bits of the stream at its top (bit 63 is the next bit);
-// Refill tops it up a word at a time to at least 49 bits, enough for a main symbol, a length
+// Refill tops it up with whole words to at least 49 bits, enough for a main symbol, a length
 // symbol and a 17-bit footer. Words are fetched from `data`, the decoder's own copy of the
 // frame's input followed by zero bytes (InputPadding of them), so a look-ahead past the input
 // reads zeros, and fetching needs no test of its own (see InputPadding).
@@ -23,7 +23,7 @@ namespace lzx {
 // (a few bytes past it at most) before every symbol, every tree length and every block header.
 // Between two checks the reader consumes at most a block header, an aligned tree and a pretree
 // (17 bytes) or, after an uncompressed block, starts again at most 5 bytes past the input's end;
-// a refill then fetches at most 6 bytes beyond the 8 it holds. Every fetch thus stays well inside
+// a refill then reads the 8 bytes at its next word. Every fetch thus stays well inside
 // the padding.
 constexpr uint32_t InputPadding = 64;
 
@@ -40,26 +40,6 @@ struct BitReader {
         bits = 0;
         count = 0;
         Refill();
-    }
-
-    // One word, fetched by one 16-bit load (assembling it from two byte loads costs three more
-    // instructions on a path taken by about every other symbol).
-    uint32_t Word(uint32_t at) const {
-        uint16_t v;
-        std::memcpy(&v, data + at, 2);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        v = __builtin_bswap16(v);
-#endif
-        return v;
-    }
-    // Two words, the first in the upper half.
-    uint32_t TwoWords(uint32_t at) const {
-        uint32_t v;
-        std::memcpy(&v, data + at, 4);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        v = __builtin_bswap32(v);
-#endif
-        return (v << 16) | (v >> 16);
     }
 
     // Four words, the first in the upper quarter.

@@ -222,10 +222,14 @@ int OnCloseFileInfo(ExtractPass& pass, cab::Notification* record) {
 int Notify(int kind, cab::Notification* record) {
     ExtractPass& pass = *static_cast<ExtractPass*>(record->user);
     switch (kind) {
+        // Whether the cabinet belongs to a set is learned by the counting pass, before any
+        // other pass runs.
         case cab::CabinetInfo:
-            if (record->str1 != nullptr && record->str1[0] != '\0') State().ofASet = true;
+            if (State().countingPass && record->str1 != nullptr && record->str1[0] != '\0') State().ofASet = true;
             return 0;
-        case cab::PartialFile: State().ofASet = true; return 0;
+        case cab::PartialFile:
+            if (State().countingPass) State().ofASet = true;
+            return 0;
         case cab::CopyFile: return OnCopyFile(pass, record);
         case cab::CloseFileInfo: return OnCloseFileInfo(pass, record);
         default: return 0;
