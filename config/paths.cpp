@@ -1,6 +1,8 @@
 // Path helpers shared by the driver, the pages and the install steps.
 #include "config/paths.h"
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <direct.h>
 #else
@@ -54,14 +56,14 @@ bool CreateFolder(const std::string& path) {
 #endif
 }
 
+// The deepest folder is tried first: usually it or its parent is there already, and each
+// create is a call to the system (under Wine, a round trip to its server). Only when a folder
+// is missing its parent are the levels above made, from the top down.
 void MakeDirectories(const std::string& path) {
-    size_t position = 0;
-    for (;;) {
-        size_t separator = path.find_first_of("\\/", position);
-        if (separator == std::string::npos) break;
-        CreateFolder(path.substr(0, separator));
-        position = separator + 1;
-    }
+    if (path.empty() || CreateFolder(path) || errno == EEXIST) return;
+    size_t separator = path.find_last_of("\\/");
+    if (separator == std::string::npos) return;
+    MakeDirectories(path.substr(0, separator));
     CreateFolder(path);
 }
 

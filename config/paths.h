@@ -23,8 +23,8 @@ std::string StripTrailingSeparator(const std::string& path);
 // a-z become A-Z; every other byte, 0x80 and above included, stays as it is.
 std::string UpperCase(const std::string& text);
 
-// Creates the folder named by every prefix of path that ends before a separator, then the whole
-// path. Failures (existing folders, a bare drive such as "C:", missing rights) are ignored: the
+// Creates the folder path and every folder above it that is missing (each prefix of path that
+// ends before a separator is one). Failures (existing folders, a bare drive such as "C:", missing rights) are ignored: the
 // callers find out when they use the folders.
 void MakeDirectories(const std::string& path);
 

@@ -1,7 +1,7 @@
 // The removal rules on paths and keys.
 #include "uninstall/removal_safety.h"
 
-#include <cstring>
+#include <utility>
 
 #include "config/paths.h"
 #include "install/registry_names.h"
@@ -15,7 +15,7 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) return false;
+        if (a[i] != b[i] && Upper(a[i]) != Upper(b[i])) return false;
     }
     return true;
 }
@@ -31,20 +31,23 @@ bool NamesStartWith(const std::vector<std::string>& names, const std::vector<std
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Bytes no name of a path to remove may hold: wildcards (a tree walk would expand them), the
-// stream separator, the characters Windows refuses in names, and control bytes.
+// stream separator, the characters Windows refuses in names, and control bytes. A table: every
+// byte of every path of a log is looked up.
+struct BadByteTable {
+    bool bad[256] = {};
+    constexpr BadByteTable() {
+        for (int c = 0; c < 0x20; ++c) bad[c] = true;
+        for (unsigned char c : {'*', '?', '"', '<', '>', '|', ':'}) bad[c] = true;
+    }
+};
+constexpr BadByteTable BadBytes;
+
+// The drive's colon (the second byte) is the one ':' a path may hold.
 bool HasBadCharacter(const std::string& path) {
     for (size_t i = 0; i < path.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(path[i]);
-        if (c < 0x20 || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|') return true;
-        if (c == ':' && i != 1) return true;
+        if (BadBytes.bad[static_cast<unsigned char>(path[i])] && i != 1) return true;
     }
     return false;
-}
-
-// A name as Windows resolves it: trailing dots and spaces do not count.
-std::string ResolvedName(const std::string& name) {
-    size_t end = name.find_last_not_of(". ");
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
 }
 
 std::vector<std::string> SplitNames(const std::string& text, const char* separators) {
@@ -61,14 +64,21 @@ std::vector<std::string> SplitNames(const std::string& text, const char* separat
 
 // Whether path lies at or below one of the folders (below: true), or holds one of them (below:
 // false, the folder at or below path).
-bool RelatesToAny(const SplitPath& path, const std::vector<std::string>& folders, bool below) {
-    for (const std::string& folder : folders) {
-        SplitPath split;
-        PathVerdict ignored;
-        if (!SplitFullPath(folder, split, ignored)) continue;
-        if (below ? IsAtOrBelow(path, split) : IsAtOrBelow(split, path)) return true;
+bool RelatesToAny(const SplitPath& path, const std::vector<SplitPath>& folders, bool below) {
+    for (const SplitPath& folder : folders) {
+        if (below ? IsAtOrBelow(path, folder) : IsAtOrBelow(folder, path)) return true;
     }
     return false;
+}
+
+std::vector<SplitPath> SplitEach(const std::vector<std::string>& paths) {
+    std::vector<SplitPath> splits;
+    for (const std::string& path : paths) {
+        SplitPath split;
+        PathVerdict ignored;
+        if (SplitFullPath(path, split, ignored)) splits.push_back(std::move(split));
+    }
+    return splits;
 }
 
 }  // namespace
@@ -88,14 +98,24 @@ bool SplitFullPath(const std::string& path, SplitPath& split, PathVerdict& verdi
         return false;
     }
     split.names.push_back(path.substr(0, 2));
-    for (const std::string& name : SplitNames(path.substr(3), "\\/")) {
-        if (name == ".") continue;
-        std::string resolved = ResolvedName(name);
-        if (resolved.empty()) {  // "..", or a name of dots that Windows would read as one
-            verdict = PathVerdict::ParentComponent;
-            return false;
+    // The names between separators; "." and empty ones are left out, and a name counts as
+    // Windows resolves it, without its trailing dots and spaces.
+    size_t start = 3;
+    while (start <= path.size()) {
+        size_t end = start;
+        while (end < path.size() && !IsPathSeparator(path[end])) ++end;
+        size_t length = end - start;
+        bool dot = length == 1 && path[start] == '.';
+        if (length > 0 && !dot) {
+            size_t resolved = length;
+            while (resolved > 0 && (path[start + resolved - 1] == '.' || path[start + resolved - 1] == ' ')) --resolved;
+            if (resolved == 0) {  // "..", or a name of dots that Windows would read as one
+                verdict = PathVerdict::ParentComponent;
+                return false;
+            }
+            split.names.emplace_back(path, start, resolved);
         }
-        split.names.push_back(resolved);
+        start = end + 1;
     }
     verdict = PathVerdict::Allowed;
     return true;
@@ -118,8 +138,16 @@ bool IsAtOrBelow(const std::string& path, const std::string& folder) {
            IsAtOrBelow(splitPath, splitFolder);
 }
 
+SplitProtectedFolders SplitFolders(const ProtectedFolders& protectedFolders) {
+    return {SplitEach(protectedFolders.system), SplitEach(protectedFolders.folders)};
+}
+
 PathVerdict CheckRemovablePath(const std::string& path, const ProtectedFolders& protectedFolders) {
     SplitPath split;
+    return CheckRemovablePath(path, SplitFolders(protectedFolders), split);
+}
+
+PathVerdict CheckRemovablePath(const std::string& path, const SplitProtectedFolders& protectedFolders, SplitPath& split) {
     PathVerdict verdict;
     if (!SplitFullPath(path, split, verdict)) return verdict;
     if (split.names.size() == 1) return PathVerdict::DriveRoot;

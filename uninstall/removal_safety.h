@@ -57,8 +57,18 @@ std::string JoinPath(const SplitPath& split);
 bool IsAtOrBelow(const SplitPath& path, const SplitPath& folder);
 bool IsAtOrBelow(const std::string& path, const std::string& folder);
 
-// The verdict on removing path (a file, a folder or a folder tree).
+// The protected folders split once, for the checks of a whole log; the ones whose form is
+// refused are left out (no path the rules allow can lie at or above them).
+struct SplitProtectedFolders {
+    std::vector<SplitPath> system;
+    std::vector<SplitPath> folders;
+};
+SplitProtectedFolders SplitFolders(const ProtectedFolders& protectedFolders);
+
+// The verdict on removing path (a file, a folder or a folder tree). The second form also gives
+// the path split, as the verdict found it.
 PathVerdict CheckRemovablePath(const std::string& path, const ProtectedFolders& protectedFolders);
+PathVerdict CheckRemovablePath(const std::string& path, const SplitProtectedFolders& protectedFolders, SplitPath& split);
 const char* PathVerdictText(PathVerdict verdict);
 
 enum class RegistryRoot { LocalMachine, CurrentUser };

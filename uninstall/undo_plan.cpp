@@ -2,6 +2,7 @@
 #include "uninstall/undo_plan.h"
 
 #include <set>
+#include <utility>
 
 #include "config/paths.h"
 
@@ -12,17 +13,16 @@ void Refuse(UndoPlan& plan, const std::string& entry, const char* reason) { plan
 // Adds path to list unless it was there already (case-insensitively: the same file on Windows)
 // or the rules refuse it.
 void AddPath(UndoPlan& plan, std::vector<std::string>& list, std::set<std::string>& seen, const std::string& path,
-             const ProtectedFolders& protectedFolders) {
-    PathVerdict verdict = CheckRemovablePath(path, protectedFolders);
+             const SplitProtectedFolders& protectedFolders) {
+    SplitPath split;
+    PathVerdict verdict = CheckRemovablePath(path, protectedFolders, split);
     if (verdict != PathVerdict::Allowed) {
         Refuse(plan, path, PathVerdictText(verdict));
         return;
     }
-    SplitPath split;
-    SplitFullPath(path, split, verdict);
     std::string normal = JoinPath(split);
-    if (!seen.insert(UpperCase(normal)).second || IsKept(plan, normal)) return;
-    list.push_back(normal);
+    if (!seen.insert(UpperCase(normal)).second || IsKept(plan, split)) return;
+    list.push_back(std::move(normal));
 }
 
 bool AddKey(UndoPlan& plan, const std::string& keyText, RegistryPath& key) {
@@ -47,7 +47,7 @@ UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const Prot
         for (const std::string& folder : log.userDirectories) {
             SplitPath split;
             PathVerdict verdict;
-            if (SplitFullPath(folder, split, verdict)) plan.keptFolders.push_back(JoinPath(split));
+            if (SplitFullPath(folder, split, verdict)) plan.keptFolders.push_back(std::move(split));
         }
         for (const std::string& keyText : log.userRegKeys) {
             RegistryPath key;
@@ -55,9 +55,10 @@ UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const Prot
         }
     }
 
+    SplitProtectedFolders splitFolders = SplitFolders(protectedFolders);
     std::set<std::string> seenFiles, seenTrees;
     for (const std::vector<std::string>* list : {&log.files, &log.shortcuts}) {
-        for (const std::string& path : *list) AddPath(plan, plan.files, seenFiles, path, protectedFolders);
+        for (const std::string& path : *list) AddPath(plan, plan.files, seenFiles, path, splitFolders);
     }
     std::set<std::string> seenValues;
     for (const LoggedRegValue& value : log.regValues) {
@@ -74,12 +75,18 @@ UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const Prot
     }
     std::vector<std::string> trees = log.uninstallDeltrees;
     if (removeUserData) trees.insert(trees.end(), log.userDirectories.begin(), log.userDirectories.end());
-    for (const std::string& tree : trees) AddPath(plan, plan.trees, seenTrees, tree, protectedFolders);
+    for (const std::string& tree : trees) AddPath(plan, plan.trees, seenTrees, tree, splitFolders);
     return plan;
 }
 
 bool IsKept(const UndoPlan& plan, const std::string& path) {
-    for (const std::string& folder : plan.keptFolders) {
+    SplitPath split;
+    PathVerdict ignored;
+    return SplitFullPath(path, split, ignored) && IsKept(plan, split);
+}
+
+bool IsKept(const UndoPlan& plan, const SplitPath& path) {
+    for (const SplitPath& folder : plan.keptFolders) {
         if (IsAtOrBelow(path, folder)) return true;
     }
     return false;

@@ -35,7 +35,7 @@ struct UndoPlan {
     std::vector<PlannedValue> values;
     std::vector<RegistryPath> keys;        // removed with their subkeys
     std::vector<std::string> trees;        // removed with everything in them
-    std::vector<std::string> keptFolders;  // the player's folders that stay: never entered
+    std::vector<SplitPath> keptFolders;    // the player's folders that stay: never entered
     std::vector<RegistryPath> keptKeys;    // the player's keys that stay
     std::vector<RefusedEntry> refused;
     bool hasUserData = false;              // the log names a UserDirectory or UserRegKey
@@ -48,6 +48,7 @@ UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const Prot
 
 // Whether path lies in a folder the plan keeps; whether key lies in a key the plan keeps.
 bool IsKept(const UndoPlan& plan, const std::string& path);
+bool IsKept(const UndoPlan& plan, const SplitPath& path);
 bool IsKept(const UndoPlan& plan, const RegistryPath& key);
 
 // Whether a folder that removals left empty may go too: the removal rules allow it and the

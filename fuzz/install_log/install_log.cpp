@@ -17,15 +17,20 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-void CheckPlan(const UndoPlan& plan, const ProtectedFolders& folders) {
+bool Removable(const std::string& path, const SplitProtectedFolders& folders) {
+    SplitPath split;
+    return CheckRemovablePath(path, folders, split) == PathVerdict::Allowed;
+}
+
+void CheckPlan(const UndoPlan& plan, const SplitProtectedFolders& folders) {
     std::set<std::string> files;
     for (const std::string& file : plan.files) {
-        Check(CheckRemovablePath(file, folders) == PathVerdict::Allowed);
+        Check(Removable(file, folders));
         Check(files.insert(UpperCase(file)).second);
         Check(!IsKept(plan, file));
     }
     for (const std::string& tree : plan.trees) {
-        Check(CheckRemovablePath(tree, folders) == PathVerdict::Allowed);
+        Check(Removable(tree, folders));
         Check(!IsKept(plan, tree));
     }
     for (const RegistryPath& key : plan.keys) {
@@ -41,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     InstallLogContents log;
     ReadInstallLog(text, log);
-    ProtectedFolders folders;
-    folders.system = {"C:\\Windows"};
-    folders.folders = {"C:\\Program Files", "C:\\Users\\player", "C:\\Users\\player\\Desktop"};
-    for (bool removeUserData : {false, true}) CheckPlan(PlanUndo(log, removeUserData, folders), folders);
+    static const ProtectedFolders folders = {
+        {"C:\\Windows"}, {"C:\\Program Files", "C:\\Users\\player", "C:\\Users\\player\\Desktop"}};
+    static const SplitProtectedFolders splitFolders = SplitFolders(folders);
+    for (bool removeUserData : {false, true}) CheckPlan(PlanUndo(log, removeUserData, folders), splitFolders);
     return 0;
 }
