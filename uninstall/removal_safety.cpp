@@ -28,6 +28,12 @@ bool NamesStartWith(const std::vector<std::string>& names, const std::vector<std
     return true;
 }
 
+size_t CountSeparators(const std::string& text, size_t start, const char* separators) {
+    size_t count = 0;
+    for (size_t at = text.find_first_of(separators, start); at != std::string::npos; at = text.find_first_of(separators, at + 1)) ++count;
+    return count;
+}
+
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Bytes no name of a path to remove may hold: wildcards (a tree walk would expand them), the
@@ -50,8 +56,10 @@ bool HasBadCharacter(const std::string& path) {
     return false;
 }
 
+// The names of text between separators, empty ones left out. Room for them is made once.
 std::vector<std::string> SplitNames(const std::string& text, const char* separators) {
     std::vector<std::string> names;
+    names.reserve(CountSeparators(text, 0, separators) + 1);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find_first_of(separators, start);
@@ -97,6 +105,7 @@ bool SplitFullPath(const std::string& path, SplitPath& split, PathVerdict& verdi
         verdict = PathVerdict::BadCharacters;
         return false;
     }
+    split.names.reserve(CountSeparators(path, 2, "\\/") + 1);
     split.names.push_back(path.substr(0, 2));
     // The names between separators; "." and empty ones are left out, and a name counts as
     // Windows resolves it, without its trailing dots and spaces.
@@ -214,9 +223,9 @@ KeyVerdict CheckRemovableKey(const RegistryPath& key, const std::string& install
     }
     // Keys that stand for a root of their own: the shared file types and classes, and the
     // 32-bit programs' view of SOFTWARE, which holds the same kinds of keys as SOFTWARE itself.
-    for (const std::vector<std::string>& root :
-         {std::vector<std::string>{"SOFTWARE", "Classes"}, std::vector<std::string>{"SOFTWARE", "WOW6432Node"},
-          std::vector<std::string>{"SOFTWARE", "WOW6432Node", "Classes"}}) {
+    static const std::vector<std::string> ownRoots[] = {
+        {"SOFTWARE", "Classes"}, {"SOFTWARE", "WOW6432Node"}, {"SOFTWARE", "WOW6432Node", "Classes"}};
+    for (const std::vector<std::string>& root : ownRoots) {
         if (NamesStartWith(names, root) && names.size() <= root.size() + 1) return KeyVerdict::NearHiveRoot;
     }
     if (!SameName(names[0], "SOFTWARE")) return KeyVerdict::Allowed;

@@ -26,18 +26,21 @@ void AddPath(UndoPlan& plan, std::vector<std::string>& list, std::set<std::strin
 }
 
 bool AddKey(UndoPlan& plan, const std::string& keyText, RegistryPath& key) {
-    KeyVerdict verdict = CheckRemovableKey(keyText, plan.installName);
+    KeyVerdict verdict = SplitRegistryPath(keyText, key) ? CheckRemovableKey(key, plan.installName) : KeyVerdict::UnknownRoot;
     if (verdict != KeyVerdict::Allowed) {
         Refuse(plan, keyText, KeyVerdictText(verdict));
         return false;
     }
-    SplitRegistryPath(keyText, key);
     return !IsKept(plan, key);
 }
 
 }  // namespace
 
 UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const ProtectedFolders& protectedFolders) {
+    return PlanUndo(log, removeUserData, SplitFolders(protectedFolders));
+}
+
+UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const SplitProtectedFolders& protectedFolders) {
     UndoPlan plan;
     plan.installName = log.installName;
     plan.hasUserData = !log.userDirectories.empty() || !log.userRegKeys.empty();
@@ -55,10 +58,9 @@ UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const Prot
         }
     }
 
-    SplitProtectedFolders splitFolders = SplitFolders(protectedFolders);
     std::set<std::string> seenFiles, seenTrees;
     for (const std::vector<std::string>* list : {&log.files, &log.shortcuts}) {
-        for (const std::string& path : *list) AddPath(plan, plan.files, seenFiles, path, splitFolders);
+        for (const std::string& path : *list) AddPath(plan, plan.files, seenFiles, path, protectedFolders);
     }
     std::set<std::string> seenValues;
     for (const LoggedRegValue& value : log.regValues) {
@@ -75,7 +77,7 @@ UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const Prot
     }
     std::vector<std::string> trees = log.uninstallDeltrees;
     if (removeUserData) trees.insert(trees.end(), log.userDirectories.begin(), log.userDirectories.end());
-    for (const std::string& tree : trees) AddPath(plan, plan.trees, seenTrees, tree, splitFolders);
+    for (const std::string& tree : trees) AddPath(plan, plan.trees, seenTrees, tree, protectedFolders);
     return plan;
 }
 

@@ -45,6 +45,7 @@ struct UndoPlan {
 };
 
 UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const ProtectedFolders& protectedFolders);
+UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const SplitProtectedFolders& protectedFolders);
 
 // Whether path lies in a folder the plan keeps; whether key lies in a key the plan keeps.
 bool IsKept(const UndoPlan& plan, const std::string& path);

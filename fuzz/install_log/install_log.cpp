@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ProtectedFolders folders = {
         {"C:\\Windows"}, {"C:\\Program Files", "C:\\Users\\player", "C:\\Users\\player\\Desktop"}};
     static const SplitProtectedFolders splitFolders = SplitFolders(folders);
-    for (bool removeUserData : {false, true}) CheckPlan(PlanUndo(log, removeUserData, folders), splitFolders);
+    for (bool removeUserData : {false, true}) CheckPlan(PlanUndo(log, removeUserData, splitFolders), splitFolders);
     return 0;
 }
