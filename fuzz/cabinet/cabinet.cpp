@@ -2,8 +2,8 @@
 // file. The input is the cabinet; it sits at the very end of an allocation of exactly its size,
 // so any read past its end faults under ASan. Every entry is extracted (its bytes counted, not
 // kept), whatever its folder's method: stored, MSZIP, Quantum or LZX.
-// Property: no crash, no read outside a buffer, no hang (libFuzzer's -timeout), and a failed
-// Copy always sets the error record.
+// Property: no crash, no read outside a buffer, no hang (libFuzzer's -timeout), a failed Copy
+// always sets the error record, and every open of the cabinet is closed by the end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,6 @@ namespace {
 
 const uint8_t* g_data = nullptr;
 size_t g_size = 0;
-size_t g_position = 0;
 uint64_t g_written = 0;
 
 // Output an input may cause: a few bytes of a cabinet can ask for gigabytes of decoded data, and
@@ -25,8 +24,24 @@ uint64_t g_written = 0;
 // Past it, writes fail, as a full disk would make them.
 constexpr uint64_t OutputBudget = 1 << 20;
 
-constexpr int CabinetHandle = 3;
 constexpr int OutputHandle = 4;
+
+// Each open of the cabinet is a handle of its own with its own position, as a file opened twice
+// is: the decoder reads the file list through one and the blocks through the other. With one
+// position shared, the list went on wherever the blocks had left off, and a cabinet of a few
+// hundred bytes read the same entries again and again, each starting its folder over.
+constexpr int FirstCabinetHandle = 8;
+struct CabinetOpen {
+    bool open = false;
+    size_t position = 0;
+};
+CabinetOpen g_opens[4];
+
+CabinetOpen* OpenOf(int handle) {
+    size_t index = static_cast<size_t>(handle - FirstCabinetHandle);
+    if (handle < FirstCabinetHandle || index >= sizeof g_opens / sizeof g_opens[0] || !g_opens[index].open) return nullptr;
+    return &g_opens[index];
+}
 
 // Large blocks (the decoders' windows, up to 2 MB) are kept from input to input instead of
 // going back to the allocator, which maps them anew and has every page faulted in again: that
@@ -80,14 +95,23 @@ void Free(void* memory) {
     std::free(memory);
 }
 
-int Open(const char* name, int, int) { return std::strcmp(name, "fuzz.cab") == 0 ? CabinetHandle : -1; }
+int Open(const char* name, int, int) {
+    if (std::strcmp(name, "fuzz.cab") != 0) return -1;
+    for (size_t i = 0; i < sizeof g_opens / sizeof g_opens[0]; ++i) {
+        if (g_opens[i].open) continue;
+        g_opens[i] = {true, 0};
+        return FirstCabinetHandle + static_cast<int>(i);
+    }
+    return -1;  // more opens at once than the decoder makes
+}
 
 int32_t Read(int handle, void* buffer, uint32_t count) {
-    if (handle != CabinetHandle) return -1;
-    size_t left = g_position < g_size ? g_size - g_position : 0;
+    CabinetOpen* file = OpenOf(handle);
+    if (!file) return -1;
+    size_t left = file->position < g_size ? g_size - file->position : 0;
     size_t take = count < left ? count : left;
-    std::memcpy(buffer, g_data + g_position, take);
-    g_position += take;
+    std::memcpy(buffer, g_data + file->position, take);
+    file->position += take;
     return static_cast<int32_t>(take);
 }
 
@@ -98,13 +122,17 @@ int32_t Write(int handle, const void*, uint32_t count) {
     return static_cast<int32_t>(count);
 }
 
-int Close(int) { return 0; }
+int Close(int handle) {
+    if (CabinetOpen* file = OpenOf(handle)) file->open = false;
+    return 0;
+}
 
 int32_t Seek(int handle, int32_t offset, int origin) {
-    if (handle != CabinetHandle) return -1;
-    int64_t target = origin == cab::SeekFromStart ? offset : static_cast<int64_t>(g_position) + offset;
+    CabinetOpen* file = OpenOf(handle);
+    if (!file) return -1;
+    int64_t target = origin == cab::SeekFromStart ? offset : static_cast<int64_t>(file->position) + offset;
     if (target < 0) return -1;
-    g_position = static_cast<size_t>(target);
+    file->position = static_cast<size_t>(target);
     return static_cast<int32_t>(target);
 }
 
@@ -124,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size) std::memcpy(copy, data, size);
     g_data = copy;
     g_size = size;
-    g_position = 0;
+    for (CabinetOpen& file : g_opens) file = CabinetOpen();
     g_written = 0;
     cab::ErrorRecord error;
     cab::Decoder* decoder = cab::Create(Alloc, Free, Open, Read, Write, Close, Seek, 1, &error);
@@ -132,6 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int ok = cab::Copy(decoder, "fuzz.cab", "", 0, Notify, nullptr, nullptr);
         if (!ok && !error.raised) __builtin_trap();
         cab::Destroy(decoder);
+        for (const CabinetOpen& file : g_opens) {
+            if (file.open) __builtin_trap();  // every open of the cabinet is closed again
+        }
     }
     std::free(copy);
     return 0;
