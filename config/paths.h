@@ -24,8 +24,8 @@ std::string StripTrailingSeparator(const std::string& path);
 std::string UpperCase(const std::string& text);
 
 // Creates the folder path and every folder above it that is missing (each prefix of path that
-// ends before a separator is one). Failures (existing folders, a bare drive such as "C:", missing rights) are ignored: the
-// callers find out when they use the folders.
+// ends before a separator is one). Failures (existing folders, a bare drive such as "C:",
+// missing rights) are ignored: the callers find out when they use the folders.
 void MakeDirectories(const std::string& path);
 
 // Creates one folder; false when it could not be created (also when it exists).

@@ -209,6 +209,10 @@ bool IsAtOrBelow(const RegistryPath& key, const RegistryPath& ancestor) {
 
 KeyVerdict CheckRemovableKey(const std::string& keyText, const std::string& installName) {
     RegistryPath key;
+    return CheckRemovableKey(keyText, installName, key);
+}
+
+KeyVerdict CheckRemovableKey(const std::string& keyText, const std::string& installName, RegistryPath& key) {
     if (!SplitRegistryPath(keyText, key)) return KeyVerdict::UnknownRoot;
     return CheckRemovableKey(key, installName);
 }

@@ -100,4 +100,6 @@ enum class KeyVerdict {
 // Add/Remove Programs entry is the one key below SOFTWARE\Microsoft that may go.
 KeyVerdict CheckRemovableKey(const std::string& keyText, const std::string& installName);
 KeyVerdict CheckRemovableKey(const RegistryPath& key, const std::string& installName);
+// The same for keyText, also giving it split, as the verdict found it.
+KeyVerdict CheckRemovableKey(const std::string& keyText, const std::string& installName, RegistryPath& key);
 const char* KeyVerdictText(KeyVerdict verdict);

@@ -26,7 +26,7 @@ void AddPath(UndoPlan& plan, std::vector<std::string>& list, std::set<std::strin
 }
 
 bool AddKey(UndoPlan& plan, const std::string& keyText, RegistryPath& key) {
-    KeyVerdict verdict = SplitRegistryPath(keyText, key) ? CheckRemovableKey(key, plan.installName) : KeyVerdict::UnknownRoot;
+    KeyVerdict verdict = CheckRemovableKey(keyText, plan.installName, key);
     if (verdict != KeyVerdict::Allowed) {
         Refuse(plan, keyText, KeyVerdictText(verdict));
         return false;

@@ -35,11 +35,12 @@ struct CabinetOpen {
     bool open = false;
     size_t position = 0;
 };
-CabinetOpen g_opens[4];
+constexpr size_t MaxCabinetOpens = 4;  // the decoder has two open at once
+CabinetOpen g_opens[MaxCabinetOpens];
 
 CabinetOpen* OpenOf(int handle) {
     size_t index = static_cast<size_t>(handle - FirstCabinetHandle);
-    if (handle < FirstCabinetHandle || index >= sizeof g_opens / sizeof g_opens[0] || !g_opens[index].open) return nullptr;
+    if (handle < FirstCabinetHandle || index >= MaxCabinetOpens || !g_opens[index].open) return nullptr;
     return &g_opens[index];
 }
 
@@ -97,7 +98,7 @@ void Free(void* memory) {
 
 int Open(const char* name, int, int) {
     if (std::strcmp(name, "fuzz.cab") != 0) return -1;
-    for (size_t i = 0; i < sizeof g_opens / sizeof g_opens[0]; ++i) {
+    for (size_t i = 0; i < MaxCabinetOpens; ++i) {
         if (g_opens[i].open) continue;
         g_opens[i] = {true, 0};
         return FirstCabinetHandle + static_cast<int>(i);
