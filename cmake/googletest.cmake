@@ -10,15 +10,30 @@ target_compile_options(gtest PRIVATE -Wno-error)
 target_compile_options(gtest_main PRIVATE -Wno-error)
 include(GoogleTest)
 
-# add_unit_test(name SOURCES... LIBS...): one test program. Natively each case is its own ctest
-# test; under Wine one ctest test per program, because listing the cases would start Wine once
-# more per program at build time.
+# add_unit_test(name [THREADS] SOURCES... LIBS...): one test program. Natively each case is its
+# own ctest test; under Wine one ctest test per program, because listing the cases would start
+# Wine once more per program at build time. THREADS marks a program whose code under test runs
+# threads: its tests carry the label "threads", and the target thread_tests builds every such
+# program (the ThreadSanitizer tree builds and runs only those).
+if(NOT TARGET thread_tests)
+  add_custom_target(thread_tests)
+endif()
 function(add_unit_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "THREADS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testtree gtest gtest_main)
+  set(labels)
+  if(T_THREADS)
+    set(labels threads)
+    add_dependencies(thread_tests ${name})
+  endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
+    if(labels)
+      set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+    endif()
+  elseif(labels)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS "${labels}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
   endif()

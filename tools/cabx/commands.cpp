@@ -122,7 +122,7 @@ int RunCommand(const CabxOptions& options) {
     }
     int status = 0;
     if (options.command == CabxOptions::Test &&
-        TestFoldersSideBySide(location, std::thread::hardware_concurrency(), status)) {
+        TestFoldersSideBySide(location, std::thread::hardware_concurrency(), stdout, status)) {
         return status;
     }
     cab::ErrorRecord error;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <deque>
+#include <mutex>
+#include <utility>
 
 #include "tools/cabx/read_cache.h"
 
@@ -27,29 +29,48 @@ struct OpenHandle {
     void* sinkContext = nullptr;
 };
 
-// Each thread's handles are its own: `cabx test` runs a decoder per thread, and a handle never
-// leaves the thread that opened it.
-thread_local std::vector<OpenHandle> handles;
+// The open files of every decoder in the process: `cabx test` runs one decoder per thread. A
+// handle never leaves the thread that opened it, so only finding, adding and freeing a slot
+// takes the lock; a slot stays where it is as the table grows (a deque), and its owner uses it
+// outside the lock.
+// Not one table per thread: with mingw-w64's GCC, a thread_local object that has a destructor
+// may be destroyed after the thread's TLS memory was released (both happen as the thread ends,
+// in no fixed order). Its destructor then frees garbage, and one `cabx.exe test` in several
+// crashed as its threads ended.
+struct HandleTable {
+    std::mutex lock;
+    std::deque<OpenHandle> slots;
+};
+HandleTable handles;
 std::string rangePath;
 int64_t rangeOffset = 0, rangeLength = -1;
 
 int AddHandle(const OpenHandle& h) {
-    for (size_t i = 0; i < handles.size(); ++i) {
-        if (!handles[i].used) {
-            handles[i] = h;
-            handles[i].used = true;
+    std::lock_guard<std::mutex> hold(handles.lock);
+    for (size_t i = 0; i < handles.slots.size(); ++i) {
+        if (!handles.slots[i].used) {
+            handles.slots[i] = h;
+            handles.slots[i].used = true;
             return static_cast<int>(i) + 1;
         }
     }
-    handles.push_back(h);
-    handles.back().used = true;
-    return static_cast<int>(handles.size());
+    handles.slots.push_back(h);
+    handles.slots.back().used = true;
+    return static_cast<int>(handles.slots.size());
 }
 
 OpenHandle* Find(int handle) {
-    if (handle < 1 || handle > static_cast<int>(handles.size())) return nullptr;
-    OpenHandle& h = handles[handle - 1];
+    std::lock_guard<std::mutex> hold(handles.lock);
+    if (handle < 1 || handle > static_cast<int>(handles.slots.size())) return nullptr;
+    OpenHandle& h = handles.slots[handle - 1];
     return h.used ? &h : nullptr;
+}
+
+// Empties a slot of the calling thread's for the next AddHandle.
+void FreeHandle(OpenHandle& h) {
+    OpenHandle empty;
+    std::lock_guard<std::mutex> hold(handles.lock);
+    std::swap(h, empty);
 }
 
 // The name as written, or else a file of its folder whose name matches without regard to case.
@@ -145,7 +166,7 @@ int CloseFile(int handle) {
     OpenHandle* h = Find(handle);
     if (h == nullptr) return -1;
     const int result = h->file != nullptr ? std::fclose(h->file) : 0;
-    *h = OpenHandle();
+    FreeHandle(*h);
     return result == 0 ? 0 : -1;
 }
 

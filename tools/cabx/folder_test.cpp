@@ -55,6 +55,7 @@ int ScanNotify(int kind, cab::Notification* n) {
 // Shared by the threads.
 struct FolderTest {
     const CabinetLocation* location;
+    std::FILE* out;                       // where the lines go
     std::vector<std::atomic<int>> owner;  // per folder: the thread decoding it
     std::mutex lock;                      // guards what follows
     std::vector<std::string> lines;       // per entry, once hashed
@@ -76,7 +77,7 @@ void Complete(FolderTest& t, size_t index, std::string line) {
     t.lines[index] = std::move(line);
     t.done[index] = true;
     while (t.printed < t.done.size() && t.printed < t.firstFailure && t.done[t.printed]) {
-        std::fputs(t.lines[t.printed].c_str(), stdout);
+        std::fputs(t.lines[t.printed].c_str(), t.out);
         t.lines[t.printed].clear();
         ++t.printed;
     }
@@ -322,7 +323,7 @@ void PrintFailure(const CommandFailure& failure) {
     std::fprintf(stderr, "cabx: %s: %s\n", failure.name.c_str(), sentence.c_str());
 }
 
-bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, int& exitStatus) {
+bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, std::FILE* out, int& exitStatus) {
     if (threads < 2) return false;
     ListScan scan;
     {
@@ -343,6 +344,7 @@ bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, in
 
     FolderTest test(folders);
     test.location = &location;
+    test.out = out;
     test.lines.resize(scan.folders.size());
     test.done.resize(scan.folders.size());
     const unsigned count = threads < folders ? threads : unsigned(folders);
@@ -358,7 +360,7 @@ bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, in
     for (Worker& worker : workers) running.emplace_back(RunWorker, std::ref(worker));
     for (std::thread& thread : running) thread.join();
     if (test.firstFailure != SIZE_MAX) {
-        std::fflush(stdout);
+        std::fflush(out);
         PrintFailure(test.failure);
         exitStatus = 1;
     } else {

@@ -6,6 +6,9 @@
 // of a set, is tested in one pass instead (the decoder and hashing threads of hash_pipeline.h).
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "tools/cabx/cabinet_locator.h"
 
 struct CommandFailure {
@@ -17,6 +20,7 @@ struct CommandFailure {
 // Prints "cabx: <name>: <sentence> (entry '<entry>')" on stderr.
 void PrintFailure(const CommandFailure& failure);
 
-// Tests the cabinet with up to `threads` decoders side by side. False, with nothing done, when the
-// cabinet has fewer than two folders or belongs to a set; otherwise true, with the exit status.
-bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, int& exitStatus);
+// Tests the cabinet with up to `threads` decoders side by side, writing the lines to `out`.
+// False, with nothing done, when the cabinet has fewer than two folders or belongs to a set;
+// otherwise true, with the exit status.
+bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, std::FILE* out, int& exitStatus);

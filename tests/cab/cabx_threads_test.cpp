@@ -1,0 +1,68 @@
+// `cabx test` decodes the folders of a cabinet side by side, one thread each, and every run of
+// it must end well and print the same lines. Its threads once crashed the Windows builds as they
+// ended, in about one run of seven (a per-thread table of open files whose destructor ran after
+// the thread's TLS memory was gone; native builds never showed it). One run ends a thread per
+// folder, so many runs over a cabinet of many small folders end hundreds of threads; LZX
+// (the largest decoder state) and MSZIP (the default method) each get their own cabinet.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/common/test_files.h"
+#include "tests/tools/tool_test_support.h"
+#include "tools/cabwriter/cabinet_writer.h"
+#include "tools/cabx/cabinet_locator.h"
+#include "tools/cabx/folder_test.h"
+#include "tools/cabx/md5.h"
+
+namespace {
+
+constexpr int Folders = 16;
+constexpr unsigned Threads = 8;
+constexpr int Runs = 30;
+
+class CabxThreads : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CabxThreads, ManyRunsOfManyFoldersSideBySideGiveTheSameLines) {
+    // Each entry a folder of its own: folders close after 16 KB, at the next file boundary.
+    std::vector<cabwriter::CabinetEntry> entries;
+    std::string expected;
+    for (int i = 0; i < Folders; ++i) {
+        const std::string name = "data\\part" + std::to_string(i) + ".bin";
+        const std::string contents =
+            tooltest::RepetitiveBytes(20000 + 1000 * i) + tooltest::RandomBytes(5000, uint32_t(i + 1));
+        entries.push_back(tooltest::MemoryEntry(name, contents));
+        expected += Md5Hex(contents.data(), contents.size()) + "  " + name + "\n";
+    }
+    cabwriter::CabinetOptions options;
+    std::string error;
+    ASSERT_TRUE(cabwriter::ParseCompression(GetParam(), options.compression, error)) << error;
+    options.folderBytes = 16 * 1024;
+    const std::string cabinet = tooltest::WriteTestCabinet(entries, options, "many.cab");
+    ASSERT_FALSE(cabinet.empty());
+
+    CabinetLocation location;
+    ASSERT_TRUE(LocateCabinet(cabinet, location, error)) << error;
+    const std::string linesPath = TestFilePath("lines.txt");
+    for (int run = 0; run < Runs; ++run) {
+        std::FILE* lines = std::fopen(linesPath.c_str(), "wb");
+        ASSERT_NE(lines, nullptr) << linesPath;
+        int status = -1;
+        const bool sideBySide = TestFoldersSideBySide(location, Threads, lines, status);
+        std::fclose(lines);
+        ASSERT_TRUE(sideBySide) << "run " << run << ": the cabinet was not tested side by side";
+        ASSERT_EQ(status, 0) << "run " << run;
+        ASSERT_EQ(ReadTestFile(linesPath), expected) << "run " << run;
+    }
+    std::remove(linesPath.c_str());
+    std::remove(cabinet.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, CabxThreads, ::testing::Values("mszip", "lzx:21"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find(':'));
+                         });
+
+}  // namespace
