@@ -39,6 +39,19 @@ constexpr size_t MaxPathLength = 255;
 // At most this many passes decode folders side by side, each with a decoder of its own.
 constexpr unsigned MaxPasses = 8;
 
+// Handles of the cabinet opened as a byte range of the installer start here, above any run-time
+// descriptor; the decoder opens it twice per pass (the file list and the data blocks).
+constexpr int RangeHandleBase = 1 << 24;
+
+// The cabinet read where it lies in the installer: a descriptor and the reader's place in the
+// range. The descriptor's own position is remembered, so that reads that follow each other
+// (the data blocks) need no seek.
+struct RangeHandle {
+    int descriptor = -1;
+    RangeCursor cursor;
+    int64_t descriptorPosition = -1;
+};
+
 // One decoder's walk over the cabinet. The counting pass is one; the extracting passes take
 // the folders they claim, on threads of their own when there are several.
 struct ExtractPass {
@@ -51,6 +64,9 @@ struct ExtractPass {
     bool ok = false;           // its Copy succeeded
     std::string madeFolder;    // the folder made for the previous entry it opened
     std::vector<std::pair<size_t, std::string>> opened;  // every file it opened, by entry index
+    // The cabinet's handles this pass opened; a handle is RangeHandleBase + its index. The client
+    // functions run on the pass's own thread, so no other pass sees them.
+    std::vector<RangeHandle> ranges;
 };
 
 // State of the running extraction; one extraction runs at a time.
@@ -59,6 +75,8 @@ struct ExtractorState {
     std::string destination;
     std::string cabinetName;
     std::string cabinetPath;
+    std::string cabinetFile;   // cabinetPath + cabinetName, as the decoder opens it
+    FileRange range;           // the cabinet's bytes in cabinetFile
     bool countingPass = false;
     int64_t expectedBytes = 0;
     // Learned by the counting pass: the folders holding selected entries, and whether the
@@ -100,10 +118,48 @@ void RaiseTotalPercent(int percent) {
 void* Alloc(uint32_t size) { return std::malloc(size); }
 void Free(void* memory) { std::free(memory); }
 
-// The decoder opens only cabinets, to read them; the entries' files are opened by OpenOutput.
-int Open(const char* name, int flags, int mode) { return _open(name, flags, mode); }
+RangeHandle* FindRange(int handle) {
+    std::vector<RangeHandle>& ranges = CallingPass().ranges;
+    const size_t index = size_t(handle - RangeHandleBase);
+    return handle >= RangeHandleBase && index < ranges.size() && ranges[index].descriptor != -1 ? &ranges[index] : nullptr;
+}
 
-int32_t Read(int handle, void* buffer, uint32_t count) { return _read(handle, buffer, count); }
+// The decoder opens only cabinets, to read them; the entries' files are opened by OpenOutput.
+// The cabinet being extracted opens as its byte range of the installer; a next cabinet of a set
+// opens as a file of its own.
+int Open(const char* name, int flags, int mode) {
+    const ExtractorState& state = State();
+    if (state.cabinetFile != name) return _open(name, flags, mode);
+    const int descriptor = _open(name, flags, mode);
+    if (descriptor == -1) return -1;
+    std::vector<RangeHandle>& ranges = CallingPass().ranges;
+    size_t index = 0;
+    while (index < ranges.size() && ranges[index].descriptor != -1) ++index;
+    if (index == ranges.size()) ranges.emplace_back();
+    ranges[index] = RangeHandle{descriptor, RangeCursor{state.range, 0}, -1};
+    return RangeHandleBase + int(index);
+}
+
+int32_t Read(int handle, void* buffer, uint32_t count) {
+    RangeHandle* range = FindRange(handle);
+    if (!range) return _read(handle, buffer, count);
+    count = RangeReadCount(range->cursor, count);
+    if (count == 0) return 0;
+    const int64_t at = RangeFileOffset(range->cursor);
+    int32_t got;
+    if (range->descriptorPosition == at) {
+        got = _read(range->descriptor, buffer, count);
+    } else {
+        got = ReadDescriptorAt(range->descriptor, at, buffer, count);
+    }
+    if (got < 0) {
+        range->descriptorPosition = -1;
+        return got;
+    }
+    range->cursor.position += got;
+    range->descriptorPosition = at + got;
+    return got;
+}
 
 int32_t Write(int handle, const void* buffer, uint32_t count) {
     ExtractorState& state = State();
@@ -121,10 +177,19 @@ int32_t Write(int handle, const void* buffer, uint32_t count) {
     return written;
 }
 
-int Close(int handle) { return _close(handle); }
+int Close(int handle) {
+    RangeHandle* range = FindRange(handle);
+    if (!range) return _close(handle);
+    const int result = _close(range->descriptor);
+    *range = RangeHandle();
+    return result;
+}
 
 int32_t Seek(int handle, int32_t offset, int origin) {
-    return _lseek(handle, offset, origin == cab::SeekFromStart ? SEEK_SET : SEEK_CUR);
+    RangeHandle* range = FindRange(handle);
+    if (!range) return _lseek(handle, offset, origin == cab::SeekFromStart ? SEEK_SET : SEEK_CUR);
+    const int64_t target = origin == cab::SeekFromStart ? offset : range->cursor.position + offset;
+    return RangeSeek(range->cursor, target) ? int32_t(target) : -1;
 }
 
 // ---- Notifications ---------------------------------------------------------------------------
@@ -294,7 +359,7 @@ void RunExtractingPasses(unsigned count) {
 
 DWORD WINAPI PrepareWorker(LPVOID) {
     InstallerState& installer = Installer();
-    if (!Extract(installer.CabinetFile, installer.ExtractPrefix, installer.ExtractDestination)) {
+    if (!Extract(installer.CabinetFile, installer.CabinetRange, installer.ExtractPrefix, installer.ExtractDestination)) {
         Extraction().ExtractFailed = true;
     }
     PublishWorkerDone();
@@ -312,7 +377,8 @@ bool IsSafeRelativeName(const std::string& name) {
     return SplitRelativeName(name, components);
 }
 
-bool Extract(const std::string& cabinetFile, const std::string& prefix, const std::string& destination) {
+bool Extract(const std::string& cabinetFile, const FileRange& range, const std::string& prefix,
+             const std::string& destination) {
     ExtractorState& state = State();
     Extraction().SpaceNeeded = 0;
     state.prefix = prefix;
@@ -320,6 +386,8 @@ bool Extract(const std::string& cabinetFile, const std::string& prefix, const st
     size_t split = cabinetFile.rfind('\\');
     state.cabinetName = split == std::string::npos ? cabinetFile : cabinetFile.substr(split + 1);
     state.cabinetPath = split == std::string::npos ? std::string() : cabinetFile.substr(0, split + 1);
+    state.cabinetFile = state.cabinetPath + state.cabinetName;
+    state.range = range;
     state.expectedBytes = 0;
     state.selectedFolders.clear();
     state.ofASet = false;

@@ -13,13 +13,18 @@
 
 #include <string>
 
-// Extracts the entries of cabinetFile whose names begin with prefix (byte for byte) into
+#include "filerange/file_range.h"
+
+// Extracts the entries of the cabinet whose names begin with prefix (byte for byte) into
 // destination, which is joined to the rest of each name as it stands (so it ends with a
 // separator, or is empty). Resets SpaceNeeded and the byte counters; appends every file it
 // opens to ExtractedFiles, in the cabinet's order, also when it fails. An entry whose name would
 // leave the destination (a ".." component, a drive, a leading separator) or whose path does not
 // fit 255 bytes ends the extraction with failure before anything of it is written.
-bool Extract(const std::string& cabinetFile, const std::string& prefix, const std::string& destination);
+// The cabinet is the byte range `range` of cabinetFile, read where it lies; the next cabinets of
+// a set are whole files beside it.
+bool Extract(const std::string& cabinetFile, const FileRange& range, const std::string& prefix,
+             const std::string& destination);
 
 // Disk space an entry of this size takes in SpaceNeeded: rounded down to a multiple of 32768,
 // plus 32768.
@@ -28,8 +33,8 @@ int64_t RoundedEntrySpace(uint32_t size);
 // True when a name (prefix removed) stays below the folder it is joined to.
 bool IsSafeRelativeName(const std::string& name);
 
-// Resets the progress and starts the PrepareWorker thread, which extracts ExtractPrefix of
-// CabinetFile into ExtractDestination and then publishes WorkerDone. False when the thread
+// Resets the progress and starts the PrepareWorker thread, which extracts ExtractPrefix of the
+// cabinet (CabinetFile, CabinetRange) into ExtractDestination and then publishes WorkerDone. False when the thread
 // could not start (WorkerDone and ExtractFailed are then set, so the page ends at once).
 bool StartPrepareWorker();
 

@@ -10,6 +10,7 @@
 #include "config/define_table.h"
 #include "config/property_table.h"
 #include "config/install_config.h"
+#include "filerange/file_range.h"
 
 // The wizard's pages in the order the driver shows them.
 enum WizardPage { PreparePage = 0, WelcomePage = 1, OptionsPage = 2, LicensePage = 3, InstallPage = 4, LaunchPage = 5 };
@@ -19,14 +20,15 @@ enum ExitCode {
     ExitCompleted = 0,
     ExitDirectXTooOld = 2,
     ExitExeUnreadable = 4,
-    ExitPayloadUnreadable = 5,  // also: the cabinet could not be written
+    ExitPayloadUnreadable = 5,  // also: the Workspace could not be made
     ExitAbandoned = 10,
 };
 
 struct InstallerState {
     std::string ExePath;
-    std::string Workspace;           // temporary folder for the cabinet and the cfg\ files
-    std::string CabinetFile;         // Workspace + "\files.cab"
+    std::string Workspace;           // temporary folder for the cfg\ files
+    std::string CabinetFile;         // the file the cabinet is read from: the installer itself
+    FileRange CabinetRange;          // the cabinet's bytes in CabinetFile, read where they lie
     std::string ExtractPrefix;       // entry-name prefix the next worker extracts
     std::string ExtractDestination;  // folder the next worker extracts into
     std::vector<std::string> AttachedDefines;  // defines texts of the payload, in file order

@@ -9,8 +9,8 @@
 
 namespace {
 
-// Longest Workspace name: the cabinet's path (Workspace + "\files.cab") must still fit the
-// 255-byte path buffers.
+// Longest Workspace name: Workspace + "\files.cab", the name the messages give, must still fit
+// the 255-byte path buffers (the Workspace once held a copy of the cabinet under that name).
 constexpr size_t MaxWorkspaceLength = 255 - 10;
 constexpr unsigned MaxWorkspaceNumber = 1000000;
 

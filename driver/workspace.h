@@ -1,4 +1,4 @@
-// The Workspace: the temporary folder that receives the cabinet and the cfg\ files for the
+// The Workspace: the temporary folder that receives the cfg\ files for the
 // length of one run.
 #pragma once
 

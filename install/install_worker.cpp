@@ -32,13 +32,13 @@ bool ExtractFiles() {
     const InstallerState& installer = Installer();
     ExtractionState& extraction = Extraction();
     extraction.ExtractFailed = false;
-    bool extracted = Extract(installer.CabinetFile, installer.ExtractPrefix, installer.ExtractDestination);
+    bool extracted = Extract(installer.CabinetFile, installer.CabinetRange, installer.ExtractPrefix, installer.ExtractDestination);
     if (!extracted) {
         std::string text = Defines().Expand("%UNINSTALL_ENSURE_NOT_RUNNING_TEXT%");
         std::string title = Defines().Expand("%UNINSTALL_ENSURE_NOT_RUNNING_TITLE%");
         if (MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
             extraction.ExtractFailed = false;
-            extracted = Extract(installer.CabinetFile, installer.ExtractPrefix, installer.ExtractDestination);
+            extracted = Extract(installer.CabinetFile, installer.CabinetRange, installer.ExtractPrefix, installer.ExtractDestination);
         }
         if (!extracted) extraction.ExtractFailed = true;
     }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "config/file_position.h"
+#include "filerange/file_position.h"
 #include "payload/pe_image.h"
 
 namespace {

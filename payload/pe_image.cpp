@@ -1,7 +1,7 @@
 // Reading the machine type from a program image's PE headers (layout in pe_image.h).
 #include "payload/pe_image.h"
 
-#include "config/file_position.h"
+#include "filerange/file_position.h"
 
 namespace {
 

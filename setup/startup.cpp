@@ -1,5 +1,7 @@
-// Start-up: find the payload behind our own image, name the Workspace and copy the cabinet into
-// it. Failures here end the process at once, before any page is shown.
+// Start-up: find the payload behind our own image and name and make the Workspace. The cabinet
+// stays where it lies, in our own file: the extraction reads it there, so nothing the size of the
+// payload is written before the first page. Failures here end the process at once, before any
+// page is shown.
 #include "setup/startup.h"
 
 #include <windows.h>
@@ -8,7 +10,8 @@
 
 #include "driver/installer_state.h"
 #include "driver/messages.h"
-#include "driver/payload_copy.h"
+#include "config/paths.h"
+#include "driver/payload_location.h"
 #include "driver/workspace.h"
 #include "install/shell_folders.h"
 #include "setup/directx_query.h"
@@ -37,19 +40,31 @@ int ReadPayload(InstallerState& state) {
         return ExitExeUnreadable;
     }
     PayloadChainResult payload;
-    bool ok = MakeWorkspaceName(state.Workspace);
-    if (ok) {
-        state.CabinetFile = state.Workspace + "\\files.cab";
-        ok = ReadPayloadChain(exe, state.CabinetFile, payload);
-    } else {
-        payload.message = "Unable to Create Cab in the folder named by TMP";
-    }
+    const bool read = ReadPayloadChain(exe, payload);
     std::fclose(exe);
     state.AttachedDefines = payload.attachedDefines;
-    if (!ok) {
-        if (!payload.message.empty()) FatalMessage(payload.message);
+    if (!read) {
         FatalMessage("Unable to Read Installer Data");
-        // A cabinet copied before the failure would otherwise stay behind in TMP.
+        return ExitPayloadUnreadable;
+    }
+    state.CabinetFile = state.ExePath;
+    state.CabinetRange = payload.cabinet;
+    if (!payload.hasCabinet) state.CabinetRange.length = 0;  // cfg\ then fails to unpack
+    // The Workspace holds what is unpacked of cfg\. It used to hold a copy of the cabinet too,
+    // and the messages for a Workspace that cannot be made still name that copy.
+    std::string message;
+    if (!MakeWorkspaceName(state.Workspace)) {
+        message = "Unable to Create Cab in the folder named by TMP";
+    } else {
+        MakeDirectories(state.Workspace + "\\");
+        const DWORD attributes = GetFileAttributesA(state.Workspace.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            message = "Unable to Create Cab '" + state.Workspace + "\\files.cab'";
+        }
+    }
+    if (!message.empty()) {
+        FatalMessage(message);
+        FatalMessage("Unable to Read Installer Data");
         if (!state.Workspace.empty()) RemoveTree(state.Workspace);
         return ExitPayloadUnreadable;
     }

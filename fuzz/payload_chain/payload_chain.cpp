@@ -1,14 +1,12 @@
-// Fuzz target: the payload chain of an installer file. The input is the whole file; the cabinet
-// record, if any, is copied to a temporary file.
-// Property: no crash, no read outside the file, every record visited lies inside the file, and
-// the walk ends.
+// Fuzz target: the payload chain of an installer file. The input is the whole file.
+// Property: no crash, no read outside the file, every record visited lies inside the file (the
+// cabinet the installer would read among them), and the walk ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "driver/payload_copy.h"
-#include "fuzz/scratch_path.h"
+#include "driver/payload_location.h"
 #include "payload/payload_chain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,9 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (++records > size / 8 + 1) __builtin_trap();
         return true;
     });
-    static const std::string cabinet = ScratchPath("fuzz_payload") + "/files.cab";
     PayloadChainResult result;
-    ReadPayloadChain(file, cabinet, result);
+    ReadPayloadChain(file, result);
+    if (result.hasCabinet && (result.cabinet.offset < 0 || result.cabinet.length < 0 ||
+                              result.cabinet.offset + result.cabinet.length > total)) {
+        __builtin_trap();
+    }
     std::fclose(file);
     return 0;
 }

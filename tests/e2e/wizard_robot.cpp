@@ -211,6 +211,38 @@ DWORD InstallerRun::ExitCode(DWORD timeoutMs) {
     return code;
 }
 
+namespace {
+
+void ListFiles(const std::string& folder, const std::string& below, std::map<std::string, uint64_t>& files) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ListFiles(folder + "\\" + name, below + name + "\\", files);
+        } else {
+            files[below + name] = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
+
+}  // namespace
+
+std::map<std::string, uint64_t> InstallerRun::WorkspaceFiles() const {
+    std::map<std::string, uint64_t> files;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((tmp_ + "\\zelcfg*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        ListFiles(tmp_ + "\\" + entry.cFileName, "", files);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return files;
+}
+
 bool InstallerRun::WorkspaceGone() const {
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA((tmp_ + "\\zelcfg*").c_str(), &entry);

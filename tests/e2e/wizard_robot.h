@@ -72,6 +72,9 @@ public:
     // Waits for the installer to end; ~0u on timeout (it is then killed).
     DWORD ExitCode(DWORD timeoutMs = 60000);
     bool WorkspaceGone() const;
+    // Every file in the Workspace folders below TMP, by its path below the Workspace, with its
+    // size.
+    std::map<std::string, uint64_t> WorkspaceFiles() const;
     // Ends the installer at once, as a crash or a power cut would.
     void Kill() { Terminate(process_); }
 

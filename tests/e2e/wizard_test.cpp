@@ -13,6 +13,15 @@ TEST_F(Wizard, NextGoesStraightToLicenseAndInstalls) {
     ASSERT_TRUE(welcome != nullptr);
     EXPECT_EQ(run.Text(welcome, WelcomeFolderLine), games_);
     EXPECT_EQ(run.Text(welcome, WelcomeGroupLine), "Zel Group");
+    // The cabinet is read inside setup.exe: the Workspace holds the cfg\ files alone.
+    const std::map<std::string, uint64_t> workspace = run.WorkspaceFiles();
+    std::string listed;
+    for (const auto& [name, size] : workspace) listed += name + " ";
+    EXPECT_EQ(workspace.count("props.xml"), 1u) << listed;
+    EXPECT_EQ(workspace.count("license.txt"), 1u) << listed;
+    for (const auto& [name, size] : workspace) {
+        EXPECT_TRUE(name != "files.cab" && name != "game.exe" && name.rfind("data\\", 0) != 0) << listed;
+    }
     ASSERT_TRUE(run.Press(c::Welcome, "Next"));
     FinishFromLicense(run, true);
     EXPECT_EQ(run.ExitCode(), 0u);

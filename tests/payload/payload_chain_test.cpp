@@ -1,12 +1,12 @@
 // Reading the payload chain: records built byte by byte behind a fake program image, the bounds
-// of the length field, the order of defines texts and the cabinet copy.
+// of the length field, the order of defines texts and the cabinet's place in the file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "driver/payload_copy.h"
+#include "driver/payload_location.h"
 #include "payload/payload_chain.h"
 #include "tests/common/fake_pe.h"
 #include "tests/common/test_files.h"
@@ -32,20 +32,22 @@ private:
 struct ChainRun {
     bool ok = false;
     PayloadChainResult result;
-    std::string cabinet;  // contents of the copied cabinet, when written
+    std::string cabinet;  // the bytes of the cabinet's range, when one was found
 };
 
 ChainRun RunChain(const std::string& fileBytes) {
     static int counter = 0;
-    std::string name = "run" + std::to_string(++counter);
-    std::string exe = WriteTestFile(name + ".exe", fileBytes);
-    std::string dir = TestFilePath(name);
+    std::string exe = WriteTestFile("run" + std::to_string(++counter) + ".exe", fileBytes);
     ChainRun run;
     std::FILE* f = std::fopen(exe.c_str(), "rb");
-    std::string cabinetFile = dir + "/work/files.cab";
-    run.ok = ReadPayloadChain(f, cabinetFile, run.result);
+    run.ok = ReadPayloadChain(f, run.result);
     std::fclose(f);
-    run.cabinet = ReadTestFile(cabinetFile);
+    if (run.result.hasCabinet) {
+        const FileRange& range = run.result.cabinet;
+        EXPECT_GE(range.offset, 0);
+        EXPECT_LE(range.offset + range.length, int64_t(fileBytes.size()));
+        run.cabinet = fileBytes.substr(size_t(range.offset), size_t(range.length));
+    }
     return run;
 }
 
@@ -61,7 +63,7 @@ TEST(PayloadChain, ShortFilesHaveAnEmptyChain) {
     for (size_t n = 0; n <= 4; ++n) {
         ChainRun run = RunChain(std::string(n, '\x02'));
         EXPECT_TRUE(run.ok) << n;
-        EXPECT_FALSE(run.result.cabinetWritten) << n;
+        EXPECT_FALSE(run.result.hasCabinet) << n;
         EXPECT_TRUE(run.result.attachedDefines.empty()) << n;
     }
 }
@@ -69,15 +71,15 @@ TEST(PayloadChain, ShortFilesHaveAnEmptyChain) {
 TEST(PayloadChain, StubOnlySucceedsWithoutCabinet) {
     ChainRun run = RunChain(ChainBuilder().Stub(Image).Bytes());
     EXPECT_TRUE(run.ok);
-    EXPECT_FALSE(run.result.cabinetWritten);
+    EXPECT_FALSE(run.result.hasCabinet);
 }
 
-TEST(PayloadChain, CabinetIsCopiedWhole) {
+TEST(PayloadChain, CabinetIsFoundWhole) {
     for (size_t size : {size_t(0), size_t(1), size_t(4096), size_t(4096 * 3), size_t(4096 * 3 + 1)}) {
         std::string cab = Pattern(size);
         ChainRun run = RunChain(ChainBuilder().Stub(Image).Record(CabinetRecord, cab).Bytes());
         EXPECT_TRUE(run.ok) << size;
-        EXPECT_TRUE(run.result.cabinetWritten) << size;
+        EXPECT_TRUE(run.result.hasCabinet) << size;
         EXPECT_EQ(run.cabinet, cab) << size;
     }
 }
@@ -121,7 +123,7 @@ TEST(PayloadChain, NoRoomForTheLengthField) {
     EXPECT_TRUE(RunChain(std::string(8, '\0')).ok);
 }
 
-TEST(PayloadChain, UnknownTypeFailsAfterTheCabinetWasWritten) {
+TEST(PayloadChain, UnknownTypeFailsAfterTheCabinetWasFound) {
     ChainRun run = RunChain(ChainBuilder()
                            .Stub(Image)
                            .Record(DefinesRecord, "kept")
@@ -129,9 +131,8 @@ TEST(PayloadChain, UnknownTypeFailsAfterTheCabinetWasWritten) {
                            .Record(3, "what")
                            .Bytes());
     EXPECT_FALSE(run.ok);
-    EXPECT_TRUE(run.result.message.empty());
     // The walk runs from the end, so the type-3 record stops it before anything else is read.
-    EXPECT_FALSE(run.result.cabinetWritten);
+    EXPECT_FALSE(run.result.hasCabinet);
 
     ChainRun later = RunChain(ChainBuilder()
                              .Raw("garbage-without-stub")
@@ -142,18 +143,6 @@ TEST(PayloadChain, UnknownTypeFailsAfterTheCabinetWasWritten) {
     EXPECT_FALSE(later.ok);
     EXPECT_EQ(later.cabinet, "CABDATA");  // records handled before the failure stay handled
     EXPECT_EQ(later.result.attachedDefines, (std::vector<std::string>{"kept"}));
-}
-
-TEST(PayloadChain, CabinetThatCannotBeCreated) {
-    std::string bytes = ChainBuilder().Stub(Image).Record(CabinetRecord, "CAB").Bytes();
-    std::string exe = WriteTestFile("blocked.exe", bytes);
-    std::FILE* f = std::fopen(exe.c_str(), "rb");
-    PayloadChainResult result;
-    // The cabinet's folder is a file, so neither the folder nor the cabinet can be made.
-    std::string cabinetFile = exe + "/files.cab";
-    EXPECT_FALSE(ReadPayloadChain(f, cabinetFile, result));
-    std::fclose(f);
-    EXPECT_EQ(result.message, "Unable to Create Cab '" + cabinetFile + "'");
 }
 
 TEST(PayloadChain, WalkVisitsRecordsFromTheEnd) {

@@ -23,6 +23,9 @@ Bytes Content(size_t size, uint8_t seed) {
 
 std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// A cabinet file read from its first byte to its last.
+const FileRange WholeFile;
+
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The read-only, hidden and system bits of a file. Wine reports every file with the archive bit,
@@ -63,7 +66,7 @@ TEST_F(Extraction_, TakesTheEntriesUnderThePrefixWithTheirDetails) {
     layout.files[1].attribs = 0x80;                 // no attribute that is kept
     std::string cabinet = WriteCabinet(layout);
 
-    ASSERT_TRUE(Extract(cabinet, "cfg\\", destination_));
+    ASSERT_TRUE(Extract(cabinet, WholeFile, "cfg\\", destination_));
     EXPECT_EQ(ReadTestFile(destination_ + "a.txt"), AsText(a));
     EXPECT_EQ(ReadTestFile(destination_ + "sub\\deep\\b.bin"), AsText(b));
     EXPECT_FALSE(Exists(destination_ + "game.exe"));
@@ -98,7 +101,7 @@ TEST_F(Extraction_, SpaceNeededRoundsEveryEntry) {
 
     cabtest::CabinetSpec layout = cabtest::StoredCabinet(
         {{"a", Content(0, 0)}, {"b", Content(1, 0)}, {"c", Content(32767, 0)}, {"d", Content(32768, 0)}, {"e", Content(40000, 0)}});
-    ASSERT_TRUE(Extract(WriteCabinet(layout), "nothing-matches\\", destination_));
+    ASSERT_TRUE(Extract(WriteCabinet(layout), WholeFile, "nothing-matches\\", destination_));
     EXPECT_EQ(Extraction().SpaceNeeded, 3 * 32768 + 2 * 65536);
     EXPECT_EQ(Extraction().TotalPercent, 0);
     EXPECT_TRUE(Extraction().ExtractedFiles.empty());
@@ -107,12 +110,12 @@ TEST_F(Extraction_, SpaceNeededRoundsEveryEntry) {
 TEST_F(Extraction_, PrefixRules) {
     std::string cabinet = WriteCabinet(cabtest::StoredCabinet(
         {{"CFG\\upper.txt", Content(3, 1)}, {"cf", Content(3, 2)}, {"cfg\\lower.txt", Content(3, 3)}, {"top.txt", Content(3, 4)}}));
-    ASSERT_TRUE(Extract(cabinet, "cfg\\", destination_));
+    ASSERT_TRUE(Extract(cabinet, WholeFile, "cfg\\", destination_));
     EXPECT_EQ(Extraction().ExtractedFiles, (std::vector<std::string>{destination_ + "lower.txt"}));
 
     Extraction().ExtractedFiles.clear();
     std::string everything = root_ + "\\all\\";
-    ASSERT_TRUE(Extract(cabinet, "", everything));
+    ASSERT_TRUE(Extract(cabinet, WholeFile, "", everything));
     EXPECT_EQ(Extraction().ExtractedFiles.size(), 4u);
     EXPECT_TRUE(Exists(everything + "CFG\\upper.txt"));
     EXPECT_TRUE(Exists(everything + "top.txt"));
@@ -121,7 +124,7 @@ TEST_F(Extraction_, PrefixRules) {
 TEST_F(Extraction_, EmptyEntryIsCreatedWithItsDetails) {
     cabtest::CabinetSpec layout = cabtest::StoredCabinet({{"cfg\\empty.txt", Bytes()}});
     layout.files[0].attribs = 0x22;  // hidden, archive
-    ASSERT_TRUE(Extract(WriteCabinet(layout), "cfg\\", destination_));
+    ASSERT_TRUE(Extract(WriteCabinet(layout), WholeFile, "cfg\\", destination_));
     EXPECT_EQ(ReadTestFile(destination_ + "empty.txt"), "");
     EXPECT_EQ(GetFileAttributesA((destination_ + "empty.txt").c_str()), DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     EXPECT_EQ(Extraction().FilePercent, 0);
@@ -146,7 +149,7 @@ TEST_F(Extraction_, ReplacesReadOnlyAndHiddenTargets) {
         SetFileAttributesA((destination_ + "a.txt").c_str(), c.before);
         cabtest::CabinetSpec layout = cabtest::StoredCabinet({{"cfg\\a.txt", Content(10, 7)}});
         layout.files[0].attribs = c.entry;
-        EXPECT_TRUE(Extract(WriteCabinet(layout), "cfg\\", destination_)) << c.before;
+        EXPECT_TRUE(Extract(WriteCabinet(layout), WholeFile, "cfg\\", destination_)) << c.before;
         EXPECT_EQ(ReadTestFile(destination_ + "a.txt"), AsText(Content(10, 7))) << c.before;
         EXPECT_EQ(KeptBits(destination_ + "a.txt"), c.after) << c.before << " " << c.entry;
         SetFileAttributesA((destination_ + "a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -160,7 +163,7 @@ TEST_F(Extraction_, RefusesNamesThatLeaveTheDestination) {
     for (const char* name : names) {
         Extraction().ExtractedFiles.clear();
         std::string cabinet = WriteCabinet(cabtest::StoredCabinet({{"files\\good.txt", Content(4, 1)}, {name, Content(4, 2)}}));
-        EXPECT_FALSE(Extract(cabinet, "files\\", destination_)) << name;
+        EXPECT_FALSE(Extract(cabinet, WholeFile, "files\\", destination_)) << name;
         EXPECT_TRUE(Extraction().ExtractedFiles.empty()) << name;
         EXPECT_FALSE(Exists(root_ + "\\evil.txt")) << name;
         EXPECT_FALSE(Exists(destination_ + "good.txt")) << name;
@@ -173,10 +176,10 @@ TEST_F(Extraction_, RefusesPathsLongerThan255Bytes) {
     std::string fits = "files\\" + std::string(255 - destination_.size(), 'f');       // 255 bytes in all
     std::string longName = "files\\" + std::string(256 - destination_.size(), 'n');  // one byte too long
     std::string cabinet = WriteCabinet(cabtest::StoredCabinet({{fits, Content(3, 1)}}));
-    EXPECT_TRUE(Extract(cabinet, "files\\", destination_));
+    EXPECT_TRUE(Extract(cabinet, WholeFile, "files\\", destination_));
     cabinet = WriteCabinet(cabtest::StoredCabinet({{longName, Content(3, 1)}}));
     Extraction().ExtractedFiles.clear();
-    EXPECT_FALSE(Extract(cabinet, "files\\", destination_));
+    EXPECT_FALSE(Extract(cabinet, WholeFile, "files\\", destination_));
     EXPECT_TRUE(Extraction().ExtractedFiles.empty());
 }
 
@@ -185,7 +188,7 @@ TEST_F(Extraction_, TargetThatCannotBeCreatedEndsTheExtraction) {
     CreateDirectoryA((destination_ + "b.txt").c_str(), nullptr);  // a folder where a file must go
     std::string cabinet = WriteCabinet(cabtest::StoredCabinet(
         {{"files\\a.txt", Content(3, 1)}, {"files\\b.txt", Content(3, 2)}, {"files\\c.txt", Content(3, 3)}}));
-    EXPECT_FALSE(Extract(cabinet, "files\\", destination_));
+    EXPECT_FALSE(Extract(cabinet, WholeFile, "files\\", destination_));
     EXPECT_EQ(Extraction().ExtractedFiles, (std::vector<std::string>{destination_ + "a.txt"}));
     EXPECT_TRUE(Exists(destination_ + "a.txt"));
     EXPECT_FALSE(Exists(destination_ + "c.txt"));
@@ -212,7 +215,7 @@ TEST_F(Extraction_, FoldersSideBySideKeepTheCabinetOrder) {
     }
     for (const Bytes& content : contents) layout.folders.push_back(cabtest::StoredFolder(content));
 
-    ASSERT_TRUE(Extract(WriteCabinet(layout), "files\\", destination_));
+    ASSERT_TRUE(Extract(WriteCabinet(layout), WholeFile, "files\\", destination_));
     EXPECT_EQ(Extraction().ExtractedFiles, expected);
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& [name, folder] = entries[i];
@@ -227,11 +230,40 @@ TEST_F(Extraction_, FoldersSideBySideKeepTheCabinetOrder) {
     RemoveTree(destination_);
     Extraction().ExtractedFiles.clear();
     layout.folders[2].blocks[1].checksumXor = 1;
-    EXPECT_FALSE(Extract(WriteCabinet(layout), "files\\", destination_));
+    EXPECT_FALSE(Extract(WriteCabinet(layout), WholeFile, "files\\", destination_));
     const std::vector<std::string>& opened = Extraction().ExtractedFiles;
     EXPECT_TRUE(std::is_sorted(opened.begin(), opened.end())) << ::testing::PrintToString(opened);
     EXPECT_NE(std::find(opened.begin(), opened.end(), destination_ + "d.txt"), opened.end());
     for (const std::string& file : opened) EXPECT_TRUE(Exists(file)) << file;
+}
+
+// The cabinet is read where it lies inside a larger file (the installer), by the counting pass
+// and by passes side by side; reads stop at the range's end, so a range cut short fails the
+// extraction instead of reading what follows it.
+TEST_F(Extraction_, ReadsTheCabinetAsAByteRangeOfALargerFile) {
+    cabtest::CabinetSpec layout;
+    std::vector<Bytes> contents(3);
+    for (uint16_t folder = 0; folder < 3; ++folder) {
+        const Bytes bytes = Content(120000 + 1000 * folder, uint8_t(folder + 7));
+        const std::string name = "files\\part" + std::to_string(folder) + ".bin";
+        layout.files.push_back(cabtest::File(name, uint32_t(bytes.size()), 0, folder));
+        contents[folder] = bytes;
+    }
+    for (const Bytes& content : contents) layout.folders.push_back(cabtest::StoredFolder(content));
+    const std::string cabinet = AsText(cabtest::BuildCabinet(layout));
+    const std::string before(70001, 'M'), after(5000, 'Z');
+    const std::string file = root_ + "\\setup.exe";
+    WriteBytes(file, before + cabinet + after);
+
+    const FileRange range{int64_t(before.size()), int64_t(cabinet.size())};
+    ASSERT_TRUE(Extract(file, range, "files\\", destination_));
+    for (uint16_t folder = 0; folder < 3; ++folder) {
+        EXPECT_EQ(ReadTestFile(destination_ + "part" + std::to_string(folder) + ".bin"), AsText(contents[folder])) << folder;
+    }
+
+    RemoveTree(destination_);
+    const FileRange cut{range.offset, range.length - 100};
+    EXPECT_FALSE(Extract(file, cut, "files\\", destination_));
 }
 
 TEST_F(Extraction_, CabinetWithoutFolderIsLookedForInTheCurrentFolder) {
@@ -239,11 +271,11 @@ TEST_F(Extraction_, CabinetWithoutFolderIsLookedForInTheCurrentFolder) {
     char saved[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, saved);
     SetCurrentDirectoryA(root_.c_str());
-    bool ok = Extract("test.cab", "cfg\\", destination_);
+    bool ok = Extract("test.cab", WholeFile, "cfg\\", destination_);
     SetCurrentDirectoryA(saved);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(Exists(destination_ + "a.txt"));
-    EXPECT_FALSE(Extract(cabinet + ".missing", "cfg\\", destination_));
+    EXPECT_FALSE(Extract(cabinet + ".missing", WholeFile, "cfg\\", destination_));
 }
 
 }  // namespace

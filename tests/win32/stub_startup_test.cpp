@@ -1,6 +1,7 @@
-// The real installer executable's start-up under Wine: it names the Workspace in TMP, opens
-// itself, copies the payload's cabinet there, and ends with exit code 5 and its message when the
-// payload cannot be read, leaving nothing behind in TMP.
+// The real installer executable's start-up under Wine: it opens itself, finds the payload's
+// cabinet there (and reads it there: nothing of it is copied), makes the Workspace in TMP, and
+// ends with exit code 5 and its message when the payload cannot be read or the Workspace cannot
+// be made, leaving nothing behind in TMP.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -150,24 +151,49 @@ TEST_F(StubStartup, TruncatedInstaller) {
     EXPECT_TRUE(IsEmptyFolder(tmp_));
 }
 
-// The cabinet is copied into TMP\zelcfg<n>\files.cab before a later record fails; it is there
-// while the error box is open and gone after it. TMP is also accepted in double quotes.
-TEST_F(StubStartup, CabinetLandsInTheWorkspaceNamedByTmp) {
-    std::string cabinet(4096 * 2 + 1, 'k');
+// The Workspace is made in the folder TMP names (also in double quotes), under the first free
+// number, and holds nothing of the cabinet, which is read inside the installer: while the
+// unpacking of a cabinet that is no cabinet fails, the folder is there and empty; after the
+// run it is gone.
+TEST_F(StubStartup, TheWorkspaceInTmpHoldsNoCopyOfTheCabinet) {
     std::string exe = root_ + "\\setup.exe";
-    WriteBytes(exe, StubImage() + Record(9, "bad") + Record(CabinetRecord, cabinet));
+    WriteBytes(exe, StubImage() + Record(CabinetRecord, std::string(4096 * 2 + 1, 'k')));
     CreateDirectoryA((tmp_ + "\\zelcfg0").c_str(), nullptr);  // taken: the next number is used
     RobotProcess process;
     ASSERT_TRUE(StartProgram(exe, {"TMP=\"" + tmp_ + "\""}, process));
-    HWND box = WaitForWindow(process, nullptr, "#32770", 20000);
+    HWND box = WaitForWindow(process, nullptr, "#32770", 20000);  // the Prepare page or the error
     ASSERT_TRUE(box != nullptr);
-    EXPECT_EQ(ReadTestFile(tmp_ + "\\zelcfg1\\files.cab"), cabinet);
-    AnswerBox(box, IDOK);
+    const DWORD attributes = GetFileAttributesA((tmp_ + "\\zelcfg1").c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_TRUE(IsEmptyFolder(tmp_ + "\\zelcfg1"));
+    std::vector<SeenBox> boxes;
     DWORD code = 0;
-    ASSERT_TRUE(WaitForExit(process, 20000, code));
-    EXPECT_EQ(code, 5u);
+    ASSERT_TRUE(AnswerBoxesUntilExit(process, 30000, boxes, code, IDCANCEL));
+    EXPECT_EQ(code, 10u);
     EXPECT_EQ(GetFileAttributesA((tmp_ + "\\zelcfg1").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesA((tmp_ + "\\zelcfg0").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A Workspace whose name would not fit the path buffers cannot be made: TMP names a folder
+// whose path is too long. The run ends with code 5 and the message that says where, and
+// nothing is written there.
+TEST_F(StubStartup, AWorkspaceThatCannotBeMadeEndsWithCode5) {
+    // 239 or 240 bytes: the folder itself can be made, the Workspace's name in it (245 bytes
+    // at the most) cannot.
+    std::string deep = tmp_;
+    while (deep.size() + 2 <= 240) {
+        deep += "\\" + std::string(std::min<size_t>(40, 240 - deep.size() - 1), 'd');
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
+    }
+    std::vector<SeenBox> boxes;
+    DWORD code = RunInstaller(StubImage() + Record(CabinetRecord, "MSCF not really"), boxes, deep);
+    EXPECT_EQ(code, 5u);
+    std::string seen;
+    for (const SeenBox& box : boxes) seen += "[" + box.text + "] ";
+    ASSERT_EQ(boxes.size(), 2u) << seen;
+    EXPECT_EQ(boxes[0].text, "Unable to Create Cab in the folder named by TMP");
+    EXPECT_EQ(boxes[1].text, "Unable to Read Installer Data");
+    EXPECT_TRUE(IsEmptyFolder(deep));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "cab/cab_format.h"
 #include "cab/checksum.h"
-#include "config/file_position.h"
+#include "filerange/file_position.h"
 #include "tools/cabwriter/folder_reader.h"
 #include "tools/cabwriter/folder_workers.h"
 #include "tools/cabwriter/little_endian.h"

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <utility>
 
+#include "filerange/file_range.h"
 #include "tools/cabx/read_cache.h"
 
 #ifndef _WIN32
@@ -22,9 +23,7 @@ struct OpenHandle {
     bool used = false;
     std::FILE* file = nullptr;
     CachedFile reading;    // cabinets: reads go through its buffers
-    int64_t base = 0;      // the cabinet's first byte in the file
-    int64_t length = -1;   // bytes the handle presents; -1: to the end of the file
-    int64_t position = 0;  // relative to base
+    RangeCursor cursor;    // the bytes the handle presents (the whole file, or the cabinet's range)
     OutputSink sink = nullptr;
     void* sinkContext = nullptr;
 };
@@ -43,7 +42,7 @@ struct HandleTable {
 };
 HandleTable handles;
 std::string rangePath;
-int64_t rangeOffset = 0, rangeLength = -1;
+FileRange registeredRange;
 
 int AddHandle(const OpenHandle& h) {
     std::lock_guard<std::mutex> hold(handles.lock);
@@ -101,10 +100,7 @@ int Open(const char* name, int /*flags*/, int /*mode*/) {
     OpenHandle h;
     h.file = OpenForReading(name);
     if (h.file == nullptr) return -1;
-    if (!rangePath.empty() && rangePath == name) {
-        h.base = rangeOffset;
-        h.length = rangeLength;
-    }
+    if (!rangePath.empty() && rangePath == name) h.cursor.range = registeredRange;
     h.reading.file = h.file;
     return AddHandle(h);
 }
@@ -112,13 +108,9 @@ int Open(const char* name, int /*flags*/, int /*mode*/) {
 int32_t Read(int handle, void* buffer, uint32_t count) {
     OpenHandle* h = Find(handle);
     if (h == nullptr || h->sink != nullptr) return -1;
-    if (h->length >= 0) {
-        const int64_t left = h->length - h->position;
-        if (left <= 0) return 0;
-        if (count > left) count = static_cast<uint32_t>(left);
-    }
-    const size_t got = ReadCachedAt(h->reading, h->base + h->position, buffer, count);
-    h->position += static_cast<int64_t>(got);
+    count = RangeReadCount(h->cursor, count);
+    const size_t got = count == 0 ? 0 : ReadCachedAt(h->reading, RangeFileOffset(h->cursor), buffer, count);
+    h->cursor.position += static_cast<int64_t>(got);
     return static_cast<int32_t>(got);
 }
 
@@ -135,18 +127,15 @@ int32_t Write(int handle, const void* buffer, uint32_t count) {
 int32_t Seek(int handle, int32_t offset, int origin) {
     OpenHandle* h = Find(handle);
     if (h == nullptr || h->sink != nullptr) return -1;
-    const int64_t target = origin == cab::SeekFromStart ? offset : h->position + offset;
-    if (target < 0 || (h->length >= 0 && target > h->length)) return -1;
-    h->position = target;
-    return static_cast<int32_t>(target);
+    const int64_t target = origin == cab::SeekFromStart ? offset : h->cursor.position + offset;
+    return RangeSeek(h->cursor, target) ? static_cast<int32_t>(target) : -1;
 }
 
 }  // namespace
 
 void RegisterCabinetRange(const std::string& path, int64_t offset, int64_t length) {
     rangePath = path;
-    rangeOffset = offset;
-    rangeLength = length;
+    registeredRange = FileRange{offset, length};
 }
 
 int OpenOutputFile(const std::string& path) {

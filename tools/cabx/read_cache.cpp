@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/file_position.h"
+#include "filerange/file_position.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cab/cab_format.h"
-#include "config/file_position.h"
+#include "filerange/file_position.h"
 
 namespace {
 

@@ -1,0 +1,23 @@
+// Reading the installer's own payload chain (payload/payload_chain.h): where its cabinet lies,
+// and the texts of its defines records. The cabinet is read where it lies, never copied out.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "filerange/file_range.h"
+
+struct PayloadChainResult {
+    // Texts of the defines records in file order: the one nearest the start of the file first.
+    std::vector<std::string> attachedDefines;
+    bool hasCabinet = false;
+    // The cabinet record's bytes in the installer file. Of several, the one nearest the start of
+    // the file.
+    FileRange cabinet;
+};
+
+// Walks the installer's payload: the cabinet record's place is kept (a later one found by the
+// walk, which runs from the end, replaces an earlier find), every defines record's text is
+// collected. Records handled before a failure stay handled.
+bool ReadPayloadChain(std::FILE* file, PayloadChainResult& result);
