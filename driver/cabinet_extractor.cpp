@@ -18,6 +18,7 @@
 
 #include "cab/cab_format.h"
 #include "cab/cabinet.h"
+#include "cab/cabinet_set.h"
 #include "config/paths.h"
 #include "driver/extraction_state.h"
 #include "driver/installer_state.h"
@@ -297,6 +298,10 @@ int Notify(int kind, cab::Notification* record) {
             return 0;
         case cab::CopyFile: return OnCopyFile(pass, record);
         case cab::CloseFileInfo: return OnCloseFileInfo(pass, record);
+        // The next cabinet of a set is a file beside this one, tried once: a name that leads
+        // elsewhere is refused, and a cabinet that did not open ends the extraction.
+        case cab::NextCabinet:
+            return record->error != 0 || std::strpbrk(record->str1, "\\/:") != nullptr ? -1 : 0;
         default: return 0;
     }
 }
@@ -309,7 +314,8 @@ void RunPass(ExtractPass& pass) {
     cab::ErrorRecord error;
     cab::Decoder* decoder = cab::Create(Alloc, Free, Open, Read, Write, Close, Seek, 1, &error);
     if (decoder) {
-        pass.ok = cab::Copy(decoder, state.cabinetName.c_str(), state.cabinetPath.c_str(), 0, Notify, nullptr, &pass) == 1;
+        // The cabinet and, when it is the first of a set, the next ones beside it.
+        pass.ok = cab::CopySet(decoder, state.cabinetName.c_str(), state.cabinetPath.c_str(), Notify, nullptr, &pass) == 1;
         cab::Destroy(decoder);
     }
     TlsSetValue(PassSlot, nullptr);

@@ -11,6 +11,7 @@
 #include "config/property_table.h"
 #include "config/install_config.h"
 #include "filerange/file_range.h"
+#include "payload/slice_table.h"
 
 // The wizard's pages in the order the driver shows them.
 enum WizardPage { PreparePage = 0, WelcomePage = 1, OptionsPage = 2, LicensePage = 3, InstallPage = 4, LaunchPage = 5 };
@@ -29,6 +30,7 @@ struct InstallerState {
     std::string Workspace;           // temporary folder for the cfg\ files
     std::string CabinetFile;         // the file the cabinet is read from: the installer itself
     FileRange CabinetRange;          // the cabinet's bytes in CabinetFile, read where they lie
+    std::vector<Slice> Slices;       // data files beside CabinetFile holding the rest of its set
     std::string ExtractPrefix;       // entry-name prefix the next worker extracts
     std::string ExtractDestination;  // folder the next worker extracts into
     std::vector<std::string> AttachedDefines;  // defines texts of the payload, in file order

@@ -18,6 +18,10 @@ bool ReadPayloadChain(std::FILE* file, PayloadChainResult& result) {
                 result.cabinet.offset = record.offset;
                 result.cabinet.length = record.length;
                 return true;
+            case SliceTableRecord: {
+                std::string data;
+                return ReadRecordBytes(file, record.offset, record.length, data) && ParseSliceTable(data, result.slices);
+            }
             default:
                 return true;  // the stub record
         }

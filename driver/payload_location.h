@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filerange/file_range.h"
+#include "payload/slice_table.h"
 
 struct PayloadChainResult {
     // Texts of the defines records in file order: the one nearest the start of the file first.
@@ -15,9 +16,12 @@ struct PayloadChainResult {
     // The cabinet record's bytes in the installer file. Of several, the one nearest the start of
     // the file.
     FileRange cabinet;
+    // The data files beside the installer that hold the cabinets after the first, in order.
+    std::vector<Slice> slices;
 };
 
 // Walks the installer's payload: the cabinet record's place is kept (a later one found by the
 // walk, which runs from the end, replaces an earlier find), every defines record's text is
-// collected. Records handled before a failure stay handled.
+// collected, the slice table is read (a table that is not well-formed fails the walk). Records
+// handled before a failure stay handled.
 bool ReadPayloadChain(std::FILE* file, PayloadChainResult& result);

@@ -46,7 +46,7 @@ bool WalkPayloadChain(std::FILE* file, const std::function<bool(const PayloadRec
         if (!ReadU32At(file, p, type) || !ReadU32At(file, p - 4, rawLength)) return false;
         int64_t length = static_cast<int32_t>(rawLength);
         if (length < 0 || length > p - 4) return false;
-        if (type > StubRecord) return false;
+        if (type > StubRecord && type != SliceTableRecord) return false;
         PayloadRecord record;
         record.type = type;
         record.length = length;
@@ -69,10 +69,14 @@ bool CopyFileRange(std::FILE* from, int64_t offset, int64_t length, std::FILE* t
     return true;
 }
 
-bool ReadRecordText(std::FILE* file, int64_t offset, int64_t length, std::string& text) {
-    text.assign(static_cast<size_t>(length), '\0');
+bool ReadRecordBytes(std::FILE* file, int64_t offset, int64_t length, std::string& bytes) {
+    bytes.assign(static_cast<size_t>(length), '\0');
     if (!SeekFile(file, offset)) return false;
-    if (length > 0 && std::fread(&text[0], 1, text.size(), file) != text.size()) return false;
+    return length == 0 || std::fread(&bytes[0], 1, bytes.size(), file) == bytes.size();
+}
+
+bool ReadRecordText(std::FILE* file, int64_t offset, int64_t length, std::string& text) {
+    if (!ReadRecordBytes(file, offset, length, text)) return false;
     size_t nul = text.find('\0');
     if (nul != std::string::npos) text.resize(nul);
     return true;

@@ -13,6 +13,9 @@
 //
 //     [program image][image length][2] [cabinet][cabinet length][1] [defines][length][0] ...
 //
+// An installer whose payload does not fit one file carries the first cabinet of a set, and a
+// slice table (type 4) naming the data files beside it that hold the other cabinets.
+//
 // A signed installer carries its signature after the chain: the certificate table that signing
 // appends, named by the image's PE headers (pe_image.h). The chain then ends where that table
 // begins. Signing first pads the file to a multiple of 8 bytes, which would come between the
@@ -36,6 +39,9 @@ enum PayloadRecordType : uint32_t {
     DefinesRecord = 0,  // a defines document as text, up to its first NUL byte
     CabinetRecord = 1,  // a complete cabinet file
     StubRecord = 2,     // the program image; skipped
+    // 3 is no record type.
+    SliceTableRecord = 4,  // the data files beside the installer that hold the rest of the
+                           // cabinet set (slice_table.h)
 };
 
 // Size of the length and type fields that close every record.
@@ -68,6 +74,9 @@ bool WalkPayloadChain(std::FILE* file, const std::function<bool(const PayloadRec
 
 // Copies length bytes at offset of `from` to `to` in pieces of 4096 bytes.
 bool CopyFileRange(std::FILE* from, int64_t offset, int64_t length, std::FILE* to);
+
+// Reads a record's length bytes at offset.
+bool ReadRecordBytes(std::FILE* file, int64_t offset, int64_t length, std::string& bytes);
 
 // Reads length bytes at offset into text, stopping at the first NUL byte.
 bool ReadRecordText(std::FILE* file, int64_t offset, int64_t length, std::string& text);

@@ -31,6 +31,39 @@ bool ReadExePath(std::string& path) {
     return length > 0 && length < ExePathBufferSize;
 }
 
+// Why a slice cannot be read where it is expected, or empty when it is there whole.
+std::string SliceProblem(const std::string& folder, const Slice& slice) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const std::string path = folder + slice.name;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return "The file '" + slice.name + "' is missing. It belongs in the folder '" + folder + "', beside this setup.";
+    }
+    const uint64_t size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    if (size != slice.size) {
+        return "The file '" + slice.name + "' in the folder '" + folder + "' is incomplete or damaged: it has " +
+               std::to_string(size) + " bytes instead of " + std::to_string(slice.size) + ".";
+    }
+    return std::string();
+}
+
+// Every data file of the payload must lie beside the installer at its size before anything is
+// unpacked: the player is asked to copy a missing one there and try again. False when the
+// player gives up.
+bool FindSlices(const InstallerState& state) {
+    const std::string folder = DirectoryPart(state.ExePath) + "\\";
+    for (const Slice& slice : state.Slices) {
+        std::string problem;
+        while (!(problem = SliceProblem(folder, slice)).empty()) {
+            const std::string text = problem + "\n\nCopy it there, then choose Retry. Cancel ends the setup.";
+            const std::string title = Defines().Expand("%FATAL_POPUP_TITLE%");
+            if (MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Steps that read the payload; returns an exit code, or -1 to go on with the pages.
 int ReadPayload(InstallerState& state) {
     bool pathFits = ReadExePath(state.ExePath);
@@ -49,6 +82,8 @@ int ReadPayload(InstallerState& state) {
     }
     state.CabinetFile = state.ExePath;
     state.CabinetRange = payload.cabinet;
+    state.Slices = payload.slices;
+    if (!FindSlices(state)) return ExitPayloadUnreadable;
     if (!payload.hasCabinet) state.CabinetRange.length = 0;  // cfg\ then fails to unpack
     // The Workspace holds what is unpacked of cfg\. It used to hold a copy of the cabinet too,
     // and the messages for a Workspace that cannot be made still name that copy.

@@ -7,15 +7,18 @@
 // line's exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
 #include "cab/cab_format.h"
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
+#include "payload/slice_table.h"
 #include "tests/common/fake_pe.h"
 #include "tests/common/test_files.h"
 #include "tests/tools/tool_test_support.h"
+#include "tools/cabx/md5.h"
 #include "tools/mksetup/cabinet_listing.h"
 #include "tools/mksetup/placeholder_ids.h"
 #include "tools/mksetup/progress_bar.h"
@@ -370,6 +373,57 @@ TEST_F(Mksetup, SourceDateEpochClampsFileTimes) {
     EXPECT_NE(bad.err.find("SOURCE_DATE_EPOCH is not a number of seconds: 'soon'"), std::string::npos) << bad.err;
 }
 
+// A payload larger than --slice-size: setup.exe and setup-01.bin, ... each within the size, the
+// slice table naming each with its size and SHA-256 (as sha256sum computes it), cabx reading
+// the whole set through the installer, and inspect listing the slices.
+TEST_F(Mksetup, SlicesBesideTheInstaller) {
+    Put("files/movie.bin", tooltest::RandomBytes(500000, 12));
+    const std::string folder = TestFilePath("sliced");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string setup = folder + "/setup.exe";
+    tooltest::CommandResult run = Build(setup, "--slice-size 160K");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::vector<PayloadRecord> records = RecordsInFileOrder(setup);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].type, CabinetRecord);
+    EXPECT_EQ(records[2].type, SliceTableRecord);
+    std::vector<Slice> slices;
+    ASSERT_TRUE(ParseSliceTable(ReadTestFile(setup).substr(size_t(records[2].offset), size_t(records[2].length)), slices));
+    ASSERT_GE(slices.size(), 3u);
+    EXPECT_LE(std::filesystem::file_size(setup), 160u * 1024);
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const std::string path = folder + "/" + slices[i].name;
+        EXPECT_EQ(slices[i].name, "setup-0" + std::to_string(i + 1) + ".bin");
+        EXPECT_EQ(slices[i].size, std::filesystem::file_size(path));
+        EXPECT_LE(slices[i].size, 160u * 1024);
+        if (tooltest::HaveProgram("sha256sum")) {
+            EXPECT_EQ(RunCommand("sha256sum " + Quote(path)).out.substr(0, 64), Sha256Hex(slices[i].sha256)) << path;
+        }
+    }
+
+    std::string expected;
+    for (const char* name : {"cfg/defines.xml", "cfg/install.xml", "cfg/license.txt", "cfg/logo.bmp", "cfg/product.bmp",
+                             "cfg/props.xml", "cfg/readme.txt", "files/data/level.txt", "files/game.exe", "files/movie.bin"}) {
+        const std::string bytes = ReadTestFile(package + "/" + name);
+        std::string entry = name;
+        std::replace(entry.begin(), entry.end(), '/', '\\');
+        expected += Md5Hex(bytes.data(), bytes.size()) + "  " + entry + "\n";
+    }
+    tooltest::CommandResult test = RunCommand(Quote(CABX_PATH) + " test " + Quote(setup));
+    EXPECT_EQ(test.exitCode, 0) << test.err;
+    EXPECT_EQ(test.out, expected);
+
+    tooltest::CommandResult inspect = Mk("inspect " + Quote(setup));
+    EXPECT_EQ(inspect.exitCode, 0) << inspect.err;
+    EXPECT_NE(inspect.out.find("slice setup-01.bin: " + std::to_string(slices[0].size) + " bytes, sha256 " +
+                               Sha256Hex(slices[0].sha256)), std::string::npos) << inspect.out;
+    std::filesystem::remove(folder + "/" + slices[1].name);
+    EXPECT_NE(Mk("inspect " + Quote(setup)).out.find("(missing beside the installer)"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(Mksetup, CommandLineErrors) {
     struct Case {
         std::string arguments;
@@ -386,6 +440,8 @@ TEST_F(Mksetup, CommandLineErrors) {
         {"cab -o x.cab --folder-size 12x " + Quote(package), 2, "--folder-size takes megabytes from 0 to 2047"},
         {"--folder-size -1 " + Quote(package), 2, "--folder-size takes megabytes"},
         {"--folder-size 2048 " + Quote(package), 2, "--folder-size takes megabytes"},
+        {"--slice-size 10Q " + Quote(package), 2, "--slice-size: '10Q' is no size"},
+        {"cab -o x.cab --slice-size 1K " + Quote(package), 2, "--slice-size must be at least 64K"},
         {"-o", 2, "option '-o' needs a value"},
         {"cab " + Quote(package), 2, "-o OUT.CAB is required"},
         {"cab -o x.cab --stub s " + Quote(package), 2, "unknown option '--stub'"},

@@ -6,7 +6,9 @@
 
 #include "cab/dos_time.h"
 #include "payload/payload_chain.h"
+#include "filerange/file_position.h"
 #include "payload/pe_image.h"
+#include "payload/slice_table.h"
 #include "tools/mksetup/cabinet_listing.h"
 
 namespace {
@@ -16,14 +18,15 @@ const char* RecordTypeName(uint32_t type) {
     case DefinesRecord: return "defines";
     case CabinetRecord: return "cabinet";
     case StubRecord: return "stub";
+    case SliceTableRecord: return "slices";
     default: return "unknown";
     }
 }
 
-void PrintCabinet(std::FILE* file, const PayloadRecord& record, std::FILE* out) {
+void PrintCabinetAt(std::FILE* file, int64_t offset, std::FILE* out) {
     CabinetListing listing;
     std::string error;
-    if (!ListCabinet(file, record.offset, listing, error)) {
+    if (!ListCabinet(file, offset, listing, error)) {
         std::fprintf(out, "    (%s)\n", error.c_str());
         return;
     }
@@ -37,6 +40,34 @@ void PrintCabinet(std::FILE* file, const PayloadRecord& record, std::FILE* out) 
         std::fprintf(out, "    %12u  %s  %s  %s\n", unsigned(entry.size),
                      cab::FormatDosDateTime(entry.date, entry.time).c_str(), FormatAttributes(entry.attribs).c_str(),
                      entry.name.c_str());
+    }
+}
+
+void PrintCabinet(std::FILE* file, const PayloadRecord& record, std::FILE* out) { PrintCabinetAt(file, record.offset, out); }
+
+// Each slice as the table gives it, whether it lies beside the installer as given, and its
+// cabinet.
+void PrintSlices(std::FILE* file, const PayloadRecord& record, const std::string& folder, std::FILE* out) {
+    std::string data;
+    std::vector<Slice> slices;
+    if (!ReadRecordBytes(file, record.offset, record.length, data) || !ParseSliceTable(data, slices)) {
+        std::fprintf(out, "    (not a slice table)\n");
+        return;
+    }
+    for (const Slice& slice : slices) {
+        std::fprintf(out, "    slice %s: %llu bytes, sha256 %s\n", slice.name.c_str(), (unsigned long long)slice.size,
+                     Sha256Hex(slice.sha256).c_str());
+        std::FILE* sliceFile = std::fopen((folder + slice.name).c_str(), "rb");
+        int64_t size = -1;
+        if (sliceFile && SeekFileEnd(sliceFile)) size = FilePosition(sliceFile);
+        if (!sliceFile) {
+            std::fprintf(out, "    (missing beside the installer)\n");
+        } else if (size != int64_t(slice.size)) {
+            std::fprintf(out, "    (%lld bytes beside the installer)\n", (long long)size);
+        } else {
+            PrintCabinetAt(sliceFile, 0, out);
+        }
+        if (sliceFile) std::fclose(sliceFile);
     }
 }
 
@@ -80,6 +111,7 @@ bool InspectInstaller(const std::string& path, std::FILE* out, std::string& erro
         if (record.type == StubRecord) PrintStub(file, out);
         if (record.type == CabinetRecord) PrintCabinet(file, record, out);
         if (record.type == DefinesRecord) PrintDefines(file, record, out);
+        if (record.type == SliceTableRecord) PrintSlices(file, record, path.substr(0, path.find_last_of("/\\") + 1), out);
     }
     std::fclose(file);
     if (!ok) error = "'" + path + "' has no valid payload chain";

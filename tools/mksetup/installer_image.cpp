@@ -1,10 +1,16 @@
 // Writing the stub, the cabinet record and the defines records.
 #include "tools/mksetup/installer_image.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
+#include "payload/sha256.h"
+#include "payload/slice_table.h"
+#include "tools/cabwriter/cabinet_set_writer.h"
+#include "tools/mksetup/cabinet_files.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/stub_location.h"
 
@@ -66,8 +72,89 @@ bool EndRecord(std::FILE* out, uint64_t& position, uint64_t length, PayloadRecor
     return WriteTrailer(out, length, type);
 }
 
+uint64_t FileSize(const std::string& path) {
+    std::error_code failed;
+    const uintmax_t size = std::filesystem::file_size(path, failed);
+    return failed ? 0 : uint64_t(size);
+}
+
+// The SHA-256 of a whole file, read back once it is written.
+bool HashFile(const std::string& path, Sha256Digest& digest, std::string& error) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) {
+        error = "cannot read '" + path + "' back";
+        return false;
+    }
+    Sha256 hash;
+    Sha256Begin(hash);
+    std::vector<char> buffer(1 << 20);
+    size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) Sha256Update(hash, buffer.data(), got);
+    const bool ok = !std::ferror(in);
+    std::fclose(in);
+    if (!ok) error = "cannot read '" + path + "' back";
+    digest = Sha256End(hash);
+    return ok;
+}
+
+// The cabinet set: its first cabinet as the cabinet record, the others as slices beside
+// `outputPath`, and the slice table record when there are any.
+bool WriteSlicedCabinet(const InstallerInputs& inputs, const std::vector<cabwriter::CabinetEntry>& entries,
+                        const cabwriter::CabinetOptions& options, uint64_t sliceBytes, const std::string& outputPath,
+                        PendingFiles& pending, std::FILE* out, uint64_t& position, std::string& error) {
+    // The installer keeps within a slice too: its stub, the first cabinet, the slice table and
+    // the defines records, with their trailers and the padding after the last.
+    uint64_t others = position + PayloadTrailerSize + SliceTableRoom + PayloadTrailerSize + PayloadAlignment;
+    for (const std::string& defines : inputs.definesFiles) others += FileSize(defines) + PayloadTrailerSize;
+    if (others >= sliceBytes) {
+        error = "a slice of " + std::to_string(sliceBytes) + " bytes cannot hold the installer's stub and records (" +
+                std::to_string(others) + " bytes)";
+        return false;
+    }
+    std::vector<Slice> slices;
+    std::vector<std::string> slicePaths;
+    cabwriter::CabinetSetOptions set;
+    set.firstCabinetBytes = std::min<uint64_t>(sliceBytes - others, uint64_t(MaxPayloadRecordLength));
+    set.cabinetBytes = sliceBytes;
+    set.spoolPath = outputPath + ".blocks";
+    set.name = [&](size_t index, size_t count) { return BaseName(SetFileName(outputPath, index, count, ".bin")); };
+    size_t cabinets = 0;
+    set.open = [&](size_t index, size_t count, std::string& failure) -> std::FILE* {
+        cabinets = count;
+        if (index == 0) return out;
+        slicePaths.push_back(SetFileName(outputPath, index, count, ".bin"));
+        return pending.Create(slicePaths.back(), failure);
+    };
+    set.close = [&](size_t index, std::FILE* file, uint64_t size, std::string& failure) {
+        // The cabinet record is the last record only without slices and defines.
+        if (index == 0) return EndRecord(file, position, size, CabinetRecord, cabinets == 1 && inputs.definesFiles.empty(), failure);
+        if (std::fclose(file) != 0) {
+            failure = "write error on '" + slicePaths.back() + "'";
+            return false;
+        }
+        Slice slice;
+        slice.name = BaseName(slicePaths.back());
+        slice.size = size;
+        if (!HashFile(slicePaths.back() + ".part", slice.sha256, failure)) return false;
+        slices.push_back(slice);
+        return true;
+    };
+    if (!cabwriter::WriteCabinetSet(entries, options, set, error)) return false;
+    if (slices.empty()) return true;
+    const std::string table = SliceTableBytes(slices);
+    if (table.size() > SliceTableRoom) {
+        error = "too many slices (" + std::to_string(slices.size()) + "); give a larger --slice-size";
+        return false;
+    }
+    if (std::fwrite(table.data(), 1, table.size(), out) != table.size()) {
+        error = "write error";
+        return false;
+    }
+    return EndRecord(out, position, table.size(), SliceTableRecord, inputs.definesFiles.empty(), error);
+}
+
 bool WriteRecords(const InstallerInputs& inputs, const std::vector<cabwriter::CabinetEntry>& entries,
-                  std::FILE* out, std::string& error) {
+                  const std::string& outputPath, PendingFiles& pending, std::FILE* out, std::string& error) {
     uint64_t position = 0, length = 0;
     if (!AppendFile(inputs.stubPath, out, length, error)) return false;
     if (!EndRecord(out, position, length, StubRecord, false, error)) return false;
@@ -77,8 +164,20 @@ bool WriteRecords(const InstallerInputs& inputs, const std::vector<cabwriter::Ca
     options.threads = inputs.threads;
     options.folderBytes = inputs.folderBytes;
     options.progress = inputs.progress;
-    if (!cabwriter::WriteCabinet(entries, options, out, length, error)) return false;
-    if (!EndRecord(out, position, length, CabinetRecord, inputs.definesFiles.empty(), error)) return false;
+    uint64_t sliceBytes = inputs.sliceBytes;
+    if (sliceBytes == 0) {
+        uint64_t payload = position;
+        for (const cabwriter::CabinetEntry& entry : entries) payload += entry.size;
+        if (payload >= DefaultSliceBytes) sliceBytes = DefaultSliceBytes;
+    }
+    if (sliceBytes > 0) {
+        if (!WriteSlicedCabinet(inputs, entries, options, sliceBytes, outputPath, pending, out, position, error)) {
+            return false;
+        }
+    } else {
+        if (!cabwriter::WriteCabinet(entries, options, out, length, error)) return false;
+        if (!EndRecord(out, position, length, CabinetRecord, inputs.definesFiles.empty(), error)) return false;
+    }
 
     for (size_t i = 0; i < inputs.definesFiles.size(); ++i) {
         if (!AppendFile(inputs.definesFiles[i], out, length, error)) return false;
@@ -138,8 +237,10 @@ bool BuildInstaller(const InstallerInputs& inputs, const std::string& outputPath
         return false;
     }
     error.clear();
-    bool ok = WriteRecords(inputs, entries, out, error);
+    PendingFiles slices;
+    bool ok = WriteRecords(inputs, entries, outputPath, slices, out, error);
     if (std::fclose(out) != 0) ok = false;
+    ok = ok && slices.Commit(error);
     if (ok) {
         std::remove(outputPath.c_str());  // rename does not replace a file on Windows
         ok = std::rename(temporary.c_str(), outputPath.c_str()) == 0;

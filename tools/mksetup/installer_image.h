@@ -4,7 +4,11 @@
 //     [stub image][length][2]  [cabinet of cfg\ and files\][length][1]  [defines text][length][0] ...
 //
 // one defines record per defines file, in the order given (the installer applies them in file
-// order, so the last one given wins).
+// order, so the last one given wins). A payload spread over slices has the first cabinet of the
+// set in the installer, the others in data files beside it named after it (SETUP-01.bin, ...),
+// and a slice table record after the cabinet record:
+//
+//     [stub image][length][2]  [first cabinet][length][1]  [slice table][length][4]  [defines]...
 #pragma once
 
 #include <cstdint>
@@ -26,7 +30,17 @@ struct InstallerInputs {
     std::function<void(uint64_t done, uint64_t total)> progress;
     unsigned threads = 0;                     // encoding threads; 0: one per processor
     uint64_t folderBytes = cabwriter::DefaultFolderBytes;  // CabinetOptions::folderBytes; 0: no limit
+    // The most the installer and each data file beside it may take; 0: one file when the
+    // payload fits one, else slices of DefaultSliceBytes.
+    uint64_t sliceBytes = 0;
 };
+
+// The slice size when none is asked for, just under 2 GB: every file stays within what a
+// payload record, FAT32 and signing tools take.
+constexpr uint64_t DefaultSliceBytes = uint64_t(2047) << 20;
+
+// Room kept in the installer, besides its stub and defines records, for the slice table.
+constexpr uint64_t SliceTableRoom = uint64_t(64) << 10;
 
 // Writes the installer to outputPath (through a temporary file beside it, so that a failure
 // leaves no half-written installer). The package is not validated here (see package_check.h).

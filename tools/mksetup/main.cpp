@@ -17,6 +17,7 @@
 #include "tools/mksetup/inspect.h"
 #include "tools/mksetup/installer_image.h"
 #include "tools/mksetup/package_check.h"
+#include "tools/mksetup/cabinet_files.h"
 #include "tools/mksetup/progress_bar.h"
 #include "tools/mksetup/stub_location.h"
 
@@ -28,13 +29,17 @@ constexpr int ExitUsage = 2;
 // --folder-size counts in these; a folder holds at most 65535 blocks of 32 KB, just under 2 GB.
 constexpr uint64_t Megabyte = uint64_t(1) << 20;
 constexpr unsigned long MaxFolderMegabytes = 2047;
+constexpr uint64_t MinSliceBytes = uint64_t(64) << 10;
+const char DefaultSliceText[] = "2047M, just under 2 GB";
 
 void PrintUsage(std::FILE* out) {
     std::string methods = cabwriter::CompressionNames();
     std::fprintf(out,
                  "usage: mksetup [-o SETUP.EXE] [--arch x86|x64] [--stub FILE] [--compress %s] [--level N]\n"
-                 "               [--folder-size MB] [--threads N] [--defines FILE]... [--uninstaller] PACKAGE_DIR\n"
-                 "       mksetup cab -o OUT.CAB [--compress %s] [--level N] [--folder-size MB] [--threads N] DIR\n"
+                 "               [--folder-size MB] [--threads N] [--slice-size SIZE] [--defines FILE]...\n"
+                 "               [--uninstaller] PACKAGE_DIR\n"
+                 "       mksetup cab -o OUT.CAB [--compress %s] [--level N] [--folder-size MB] [--threads N]\n"
+                 "               [--slice-size SIZE] DIR\n"
                  "       mksetup inspect SETUP.EXE\n"
                  "\n"
                  "Builds an installer from PACKAGE_DIR, which holds cfg/ (props.xml, install.xml, defines.xml,\n"
@@ -58,6 +63,10 @@ void PrintUsage(std::FILE* out) {
                  "  --threads N        compressing threads (default: one per processor): MSZIP blocks,\n"
                  "                     LZX and Quantum folders side by side; the output is the same for\n"
                  "                     every count\n"
+                 "  --slice-size SIZE  spread the payload over data files beside the installer (SETUP-01.bin,\n"
+                 "                     SETUP-02.bin, ...; with cab: OUT-01.cab, ...), each at most SIZE\n"
+                 "                     bytes (K, M or G: 2^10, 2^20, 2^30), the installer too. Without it,\n"
+                 "                     a payload that does not fit one file gets slices of %s\n"
                  "  --defines FILE     a defines document to attach; may be repeated, the last one wins\n"
                  "  --uninstaller      pack uninstall.exe from the stub's folder as files\\uninstall.exe\n"
                  "                     (it must be built for the stub's processor)\n"
@@ -70,7 +79,7 @@ void PrintUsage(std::FILE* out) {
                  "so that a package checked out anew packs into the identical file.\n",
                  methods.c_str(), methods.c_str(), unsigned(cabwriter::DefaultLevel(cab::MethodMszip)),
                  unsigned(cabwriter::DefaultLevel(cab::MethodLzx)),
-                 unsigned(cabwriter::DefaultFolderBytes / Megabyte));
+                 unsigned(cabwriter::DefaultFolderBytes / Megabyte), DefaultSliceText);
 }
 
 int UsageError(const std::string& message) {
@@ -92,6 +101,7 @@ struct ParsedArguments {
     std::string threads;
     std::string level;
     std::string folderSize;
+    std::string sliceSize;
     std::vector<std::string> defines;
     std::vector<std::string> positional;
     bool help = false;
@@ -134,6 +144,7 @@ bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptio
         else if (name == "--threads") target = &parsed.threads;
         else if (name == "--level") target = &parsed.level;
         else if (name == "--folder-size") target = &parsed.folderSize;
+        else if (name == "--slice-size") target = &parsed.sliceSize;
         else if (takesPackageOptions && name == "--stub") target = &parsed.stub;
         else if (takesPackageOptions && name == "--arch") target = &parsed.arch;
         else if (takesPackageOptions && name == "--defines") repeated = true;
@@ -204,6 +215,19 @@ bool ParseFolderSize(const std::string& text, uint64_t& bytes, std::string& erro
     return true;
 }
 
+// --slice-size: at least MinSliceBytes, so that a slice holds its headers and a block or more.
+bool ParseSliceSize(const std::string& text, uint64_t& bytes, std::string& error) {
+    if (!ParseByteSize(text, bytes, error)) {
+        error = "--slice-size: " + error;
+        return false;
+    }
+    if (bytes < MinSliceBytes) {
+        error = "--slice-size must be at least 64K, not '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
 // The options every command that writes a cabinet takes.
 bool ParseCabinetOptions(const ParsedArguments& parsed, cabwriter::CompressionChoice& compression, unsigned& threads,
                          uint64_t& folderBytes, std::string& error) {
@@ -227,6 +251,8 @@ int RunCab(const std::vector<std::string>& args) {
     if (!ParseCabinetOptions(parsed, options.compression, options.threads, options.folderBytes, error)) {
         return UsageError(error);
     }
+    uint64_t sliceBytes = 0;
+    if (!parsed.sliceSize.empty() && !ParseSliceSize(parsed.sliceSize, sliceBytes, error)) return UsageError(error);
     const std::string& folder = parsed.positional[0];
     if (!IsFolder(folder)) return Failure("'" + folder + "' is not a folder");
     std::vector<cabwriter::CabinetEntry> entries;
@@ -236,7 +262,7 @@ int RunCab(const std::vector<std::string>& args) {
     if (latest >= 0) cabwriter::ClampEntryTimes(entries, std::time_t(latest));
     if (entries.empty()) return Failure("'" + folder + "' holds no files");
     options.progress = TerminalProgress();
-    if (!cabwriter::WriteCabinetFile(entries, options, parsed.output, error)) return Failure(error);
+    if (!WriteCabinetFiles(entries, options, parsed.output, sliceBytes, error)) return Failure(error);
     return ExitDone;
 }
 
@@ -264,6 +290,9 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
     inputs.packageFolder = parsed.positional[0];
     inputs.definesFiles = parsed.defines;
     if (!ParseCabinetOptions(parsed, inputs.compression, inputs.threads, inputs.folderBytes, error)) {
+        return UsageError(error);
+    }
+    if (!parsed.sliceSize.empty() && !ParseSliceSize(parsed.sliceSize, inputs.sliceBytes, error)) {
         return UsageError(error);
     }
     uint16_t machine = PeMachineI386;

@@ -1,0 +1,176 @@
+// Cabinet sets as mksetup writes them (`mksetup cab --slice-size`): every cabinet within the
+// size asked for, the set read back whole by cabx and 7-Zip, and the layout every reader relies
+// on: folders of several entries kept small enough to fit a cabinet, a folder cut only inside its
+// last entry with data, continuations come first in a
+// cabinet's list and the entry that goes on comes last, the cfg\ and files\ trees never share a
+// folder. A set too small for a folder's first block is refused with a message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "cab/cab_format.h"
+#include "tests/common/test_files.h"
+#include "tests/tools/tool_test_support.h"
+#include "tools/cabx/md5.h"
+#include "tools/mksetup/cabinet_files.h"
+#include "tools/mksetup/cabinet_listing.h"
+
+namespace {
+
+using cabwriter::CabinetEntry;
+using tooltest::MemoryEntry;
+
+struct SetCase {
+    const char* name;
+    uint64_t sliceBytes;
+    uint64_t folderBytes;
+    const char* method;
+    std::vector<CabinetEntry> (*entries)();
+    size_t leastCabinets;  // the set has at least this many
+};
+
+// One incompressible file over several cabinets: the middle ones hold nothing else.
+std::vector<CabinetEntry> OneLargeFile() { return {MemoryEntry("files\\movie.bin", tooltest::RandomBytes(600000, 3))}; }
+
+// Many files in small folders, which go into the cabinets whole.
+std::vector<CabinetEntry> ManySmallFiles() {
+    std::vector<CabinetEntry> entries;
+    for (int i = 0; i < 60; ++i) {
+        entries.push_back(MemoryEntry("files\\level" + std::to_string(100 + i) + ".dat",
+                                      tooltest::RandomBytes(9000 + 97 * i, uint32_t(i)) + tooltest::RepetitiveBytes(4000)));
+    }
+    return entries;
+}
+
+// A folder cut inside its last entry with empty entries around it, and cfg\ beside files\.
+std::vector<CabinetEntry> CutFolderWithEmptyEntries() {
+    return {MemoryEntry("cfg\\props.xml", tooltest::RepetitiveBytes(3000)), MemoryEntry("files\\a.bin", tooltest::RandomBytes(30000, 8)),
+            MemoryEntry("files\\b.empty", ""), MemoryEntry("files\\c.bin", tooltest::RandomBytes(400000, 9)),
+            MemoryEntry("files\\d.empty", ""), MemoryEntry("files\\e.txt", tooltest::RepetitiveBytes(70000))};
+}
+
+std::vector<CabinetEntry> FitsInOne() { return {MemoryEntry("files\\small.txt", tooltest::RepetitiveBytes(5000))}; }
+
+const SetCase Cases[] = {
+    {"one_large_file", 150 * 1024, 0, "mszip", OneLargeFile, 4},
+    {"many_small_files", 200 * 1024, 60 * 1024, "lzx:21", ManySmallFiles, 3},
+    {"cut_folder_with_empty_entries", 128 * 1024, 0, "none", CutFolderWithEmptyEntries, 3},
+    {"quantum_cut_folder", 128 * 1024, 0, "quantum:21", CutFolderWithEmptyEntries, 3},
+    {"fits_in_one", 1 << 20, 0, "mszip", FitsInOne, 1},
+};
+
+void PrintTo(const SetCase& c, std::ostream* out) { *out << c.name; }
+
+class CabinetSet : public ::testing::TestWithParam<SetCase> {
+protected:
+    void SetUp() override {
+        folder_ = TestFilePath("set");
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        entries_ = GetParam().entries();
+        cabwriter::CabinetOptions options;
+        std::string error;
+        ASSERT_TRUE(cabwriter::ParseCompression(GetParam().method, options.compression, error)) << error;
+        options.folderBytes = GetParam().folderBytes;
+        ASSERT_TRUE(WriteCabinetFiles(entries_, options, folder_ + "/game.cab", GetParam().sliceBytes, error)) << error;
+        for (size_t i = 0;; ++i) {
+            // The names sort in order; a set of fewer than 100 has two digits.
+            const std::string path = i == 0 ? folder_ + "/game.cab" : folder_ + "/game-" + (i < 10 ? "0" : "") + std::to_string(i) + ".cab";
+            if (!std::filesystem::exists(path)) break;
+            cabinets_.push_back(path);
+        }
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Lines() const {
+        std::map<std::string, std::string> sorted;
+        for (const CabinetEntry& entry : entries_) sorted[entry.name] = Md5Hex(entry.contents.data(), entry.contents.size());
+        std::string lines;
+        for (const auto& [name, md5] : sorted) lines += md5 + "  " + name + "\n";
+        return lines;
+    }
+
+    std::string folder_;
+    std::vector<CabinetEntry> entries_;
+    std::vector<std::string> cabinets_;
+};
+
+TEST_P(CabinetSet, EveryCabinetKeepsToTheSizeAndTheListOrder) {
+    ASSERT_GE(cabinets_.size(), GetParam().leastCabinets);
+    std::map<std::string, int> startsSeen;
+    for (size_t c = 0; c < cabinets_.size(); ++c) {
+        SCOPED_TRACE(cabinets_[c]);
+        EXPECT_LE(std::filesystem::file_size(cabinets_[c]), GetParam().sliceBytes);
+        std::FILE* file = std::fopen(cabinets_[c].c_str(), "rb");
+        ASSERT_TRUE(file);
+        CabinetListing listing;
+        std::string error;
+        EXPECT_TRUE(ListCabinet(file, 0, listing, error)) << error;
+        std::fclose(file);
+        // Continued entries first, the one that goes on last.
+        for (size_t i = 0; i < listing.entries.size(); ++i) {
+            const ListedEntry& entry = listing.entries[i];
+            const bool fromPrevious = entry.folder == cab::FolderContinuedFromPrevious || entry.folder == cab::FolderContinuedBoth;
+            const bool toNext = entry.folder == cab::FolderContinuedToNext || entry.folder == cab::FolderContinuedBoth;
+            if (fromPrevious) {
+                EXPECT_EQ(i, 0u) << entry.name;
+                EXPECT_GT(c, 0u);
+            } else {
+                startsSeen[entry.name]++;
+                EXPECT_LT(entry.folder == cab::FolderContinuedToNext ? 0 : entry.folder, listing.folders.size()) << entry.name;
+            }
+            if (toNext) {
+                EXPECT_EQ(i + 1, listing.entries.size()) << entry.name;
+                EXPECT_LT(c + 1, cabinets_.size());
+            }
+        }
+        // cfg\ and files\ never share a folder.
+        std::map<uint16_t, std::string> treeOfFolder;
+        for (const ListedEntry& entry : listing.entries) {
+            if (entry.folder >= cab::FolderSpecialFirst) continue;
+            const std::string tree = entry.name.substr(0, entry.name.find('\\'));
+            auto [at, added] = treeOfFolder.emplace(entry.folder, tree);
+            EXPECT_EQ(at->second, tree) << entry.name;
+        }
+    }
+    // Every entry begins in exactly one cabinet.
+    EXPECT_EQ(startsSeen.size(), entries_.size());
+    for (const auto& [name, count] : startsSeen) EXPECT_EQ(count, 1) << name;
+}
+
+TEST_P(CabinetSet, CabxReadsTheWholeSet) {
+    if (!std::filesystem::exists(CABX_PATH)) GTEST_SKIP() << CABX_PATH << " is not built";
+    tooltest::CommandResult run = tooltest::RunCommand(tooltest::Quote(CABX_PATH) + " test " + tooltest::Quote(cabinets_[0]) + " | sort -k 2");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, Lines());
+}
+
+TEST_P(CabinetSet, SevenZipReadsTheWholeSet) {
+    if (!tooltest::HaveProgram("7zz")) GTEST_SKIP() << "7zz is not installed";
+    std::map<std::string, std::string> expected;
+    for (const CabinetEntry& entry : entries_) expected[entry.name] = entry.contents;
+    EXPECT_EQ(tooltest::ExtractWithTool("7zz x -y -bso0 -bsp0 -o", " " + tooltest::Quote(cabinets_[0])), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CabinetSet, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
+
+// A slice that cannot hold a folder's first block is refused; nothing is left behind.
+TEST(CabinetSetErrors, TooSmallASliceIsRefused) {
+    const std::string folder = TestFilePath("small");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    cabwriter::CabinetOptions options;
+    std::string error;
+    ASSERT_TRUE(cabwriter::ParseCompression("none", options.compression, error));
+    options.folderBytes = 0;
+    const std::vector<CabinetEntry> twoInOneFolder = {MemoryEntry("files\\a.bin", tooltest::RandomBytes(50000, 1)),
+                                                      MemoryEntry("files\\b.bin", tooltest::RandomBytes(50000, 2))};
+    EXPECT_FALSE(WriteCabinetFiles(twoInOneFolder, options, folder + "/game.cab", 20 * 1024, error));
+    EXPECT_NE(error.find("cannot hold the folder of 'files\\a.bin'"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
