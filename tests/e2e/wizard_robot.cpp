@@ -124,6 +124,7 @@ InstallerRun::InstallerRun(const std::string& folder, const TestPackage& package
     inputs.stubPath = TestBinFolder() + "setup-stub.exe";
     inputs.packageFolder = root;
     inputs.compression.method = 1;  // MSZIP
+    inputs.sliceBytes = package.sliceBytes;
     for (size_t i = 0; i < package.attachedDefines.size(); ++i) {
         std::string path = folder_ + "\\attached" + std::to_string(i) + ".xml";
         WriteBytes(path, withRoot(package.attachedDefines[i]));
@@ -170,6 +171,15 @@ bool InstallerRun::Start(const std::vector<std::string>& environment) {
     settings.push_back("TMP=" + tmp_);
     return StartProgram(exe_, settings, process_);
 }
+
+bool InstallerRun::RenameExe(const std::string& name) {
+    const std::string renamed = folder_ + "\\" + name;
+    if (!MoveFileA(exe_.c_str(), renamed.c_str())) return false;
+    exe_ = renamed;
+    return true;
+}
+
+HWND InstallerRun::WaitAny(DWORD timeoutMs) { return WaitForWindow(process_, nullptr, "#32770", timeoutMs); }
 
 HWND InstallerRun::Wait(const char* caption, DWORD timeoutMs) {
     return WaitForWindow(process_, caption, "#32770", timeoutMs);

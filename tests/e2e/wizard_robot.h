@@ -42,6 +42,7 @@ struct TestPackage {
     // the install folder, which no package folder can hold.
     std::vector<std::pair<std::string, std::string>> rawEntries;
     bool withGame = true;                       // files\game.exe is the demo game
+    uint64_t sliceBytes = 0;                    // mksetup's --slice-size; 0: one file
 
     TestPackage();
     std::string PropsXml() const;
@@ -54,6 +55,12 @@ public:
     ~InstallerRun();
 
     bool Built() const { return built_; }
+    // setup.exe, and the data files beside it when the payload is sliced.
+    const std::string& Exe() const { return exe_; }
+    // Gives setup.exe another name in its folder, as a publisher may.
+    bool RenameExe(const std::string& name);
+    // The first dialog or box the installer shows, whatever its caption; null after timeoutMs.
+    HWND WaitAny(DWORD timeoutMs = 30000);
     const std::string& Error() const { return error_; }
     const std::string& Tmp() const { return tmp_; }
 
