@@ -22,6 +22,7 @@
 #include "config/paths.h"
 #include "driver/extraction_state.h"
 #include "driver/installer_state.h"
+#include "payload/sha256.h"
 
 namespace {
 
@@ -44,13 +45,24 @@ constexpr unsigned MaxPasses = 8;
 // descriptor; the decoder opens it twice per pass (the file list and the data blocks).
 constexpr int RangeHandleBase = 1 << 24;
 
-// The cabinet read where it lies in the installer: a descriptor and the reader's place in the
-// range. The descriptor's own position is remembered, so that reads that follow each other
-// (the data blocks) need no seek.
+// A data file's SHA-256 as one pass reads it: its bytes are hashed in order, up to hashedUpTo.
+struct SliceCheck {
+    Sha256 hash;
+    int64_t hashedUpTo = 0;
+    int opens = 0;          // the decoder opens a cabinet twice: the file list, then the blocks
+    bool blocksRead = false;
+    bool done = false;
+};
+
+// The cabinet read where it lies in the installer, or a data file of its set: a descriptor and
+// the reader's place in the range. The descriptor's own position is remembered, so that reads
+// that follow each other (the data blocks) need no seek.
 struct RangeHandle {
     int descriptor = -1;
     RangeCursor cursor;
     int64_t descriptorPosition = -1;
+    int slice = -1;          // the data file this handle reads, when it is checked
+    bool readsBlocks = false;
 };
 
 // One decoder's walk over the cabinet. The counting pass is one; the extracting passes take
@@ -68,6 +80,7 @@ struct ExtractPass {
     // The cabinet's handles this pass opened; a handle is RangeHandleBase + its index. The client
     // functions run on the pass's own thread, so no other pass sees them.
     std::vector<RangeHandle> ranges;
+    std::vector<SliceCheck> sliceChecks;  // per data file of the set
 };
 
 // State of the running extraction; one extraction runs at a time.
@@ -78,6 +91,7 @@ struct ExtractorState {
     std::string cabinetPath;
     std::string cabinetFile;   // cabinetPath + cabinetName, as the decoder opens it
     FileRange range;           // the cabinet's bytes in cabinetFile
+    std::vector<Slice> slices; // the data files of its set that are checked
     bool countingPass = false;
     int64_t expectedBytes = 0;
     // Learned by the counting pass: the folders holding selected entries, and whether the
@@ -125,20 +139,73 @@ RangeHandle* FindRange(int handle) {
     return handle >= RangeHandleBase && index < ranges.size() && ranges[index].descriptor != -1 ? &ranges[index] : nullptr;
 }
 
+// The data file of the set that `name` opens, when it is one that is checked; -1 otherwise.
+int SliceOf(const ExtractorState& state, const char* name) {
+    if (state.countingPass) return -1;  // it reads the file lists alone
+    for (size_t i = 0; i < state.slices.size(); ++i) {
+        if (state.cabinetPath + state.slices[i].name == name) return int(i);
+    }
+    return -1;
+}
+
 // The decoder opens only cabinets, to read them; the entries' files are opened by OpenOutput.
 // The cabinet being extracted opens as its byte range of the installer; a next cabinet of a set
-// opens as a file of its own.
+// opens as a file of its own, through a range handle when it is checked.
 int Open(const char* name, int flags, int mode) {
     const ExtractorState& state = State();
-    if (state.cabinetFile != name) return _open(name, flags, mode);
+    const int slice = SliceOf(state, name);
+    if (state.cabinetFile != name && slice < 0) return _open(name, flags, mode);
     const int descriptor = _open(name, flags, mode);
     if (descriptor == -1) return -1;
-    std::vector<RangeHandle>& ranges = CallingPass().ranges;
+    ExtractPass& pass = CallingPass();
+    std::vector<RangeHandle>& ranges = pass.ranges;
     size_t index = 0;
     while (index < ranges.size() && ranges[index].descriptor != -1) ++index;
     if (index == ranges.size()) ranges.emplace_back();
-    ranges[index] = RangeHandle{descriptor, RangeCursor{state.range, 0}, -1};
+    ranges[index] = RangeHandle{descriptor, RangeCursor{slice < 0 ? state.range : FileRange(), 0}, -1, slice, false};
+    if (slice >= 0) ranges[index].readsBlocks = ++pass.sliceChecks[size_t(slice)].opens % 2 == 0;
     return RangeHandleBase + int(index);
+}
+
+// Ends a data file's hash once all of it is hashed; false when the digest is not the one the
+// installer carries (DamagedSlice then names the file).
+bool FinishSlice(SliceCheck& check, const Slice& slice) {
+    if (check.done || check.hashedUpTo < int64_t(slice.size)) return true;
+    check.done = true;
+    if (Sha256End(check.hash) == slice.sha256) return true;
+    Extraction().DamagedSlice = State().cabinetPath + slice.name;
+    State().failed = true;
+    return false;
+}
+
+// Hashes what the data file holds from where its hash stands up to `to`, reading it for the
+// hash alone (the header bytes the decoder skipped, or a tail it never read).
+bool HashUpTo(RangeHandle& range, SliceCheck& check, int64_t to) {
+    uint8_t piece[65536];
+    while (check.hashedUpTo < to) {
+        const uint32_t want = uint32_t(std::min<int64_t>(to - check.hashedUpTo, sizeof piece));
+        const int32_t got = ReadDescriptorAt(range.descriptor, check.hashedUpTo, piece, want);
+        range.descriptorPosition = -1;
+        if (got <= 0) return false;
+        Sha256Update(check.hash, piece, size_t(got));
+        check.hashedUpTo += got;
+    }
+    return true;
+}
+
+// Takes bytes the decoder read at `at` into the data file's hash.
+bool CheckSliceBytes(RangeHandle& range, int64_t at, const uint8_t* bytes, int32_t got) {
+    const Slice& slice = State().slices[size_t(range.slice)];
+    SliceCheck& check = CallingPass().sliceChecks[size_t(range.slice)];
+    if (check.done) return true;
+    if (range.readsBlocks) check.blocksRead = true;
+    if (at > check.hashedUpTo && (!check.blocksRead || !HashUpTo(range, check, at))) return true;
+    if (at + got > check.hashedUpTo && at <= check.hashedUpTo) {
+        const int64_t skip = check.hashedUpTo - at;
+        Sha256Update(check.hash, bytes + skip, size_t(got - skip));
+        check.hashedUpTo = at + got;
+    }
+    return FinishSlice(check, slice);
 }
 
 int32_t Read(int handle, void* buffer, uint32_t count) {
@@ -159,6 +226,7 @@ int32_t Read(int handle, void* buffer, uint32_t count) {
     }
     range->cursor.position += got;
     range->descriptorPosition = at + got;
+    if (range->slice >= 0 && !CheckSliceBytes(*range, at, static_cast<uint8_t*>(buffer), got)) return -1;
     return got;
 }
 
@@ -181,9 +249,16 @@ int32_t Write(int handle, const void* buffer, uint32_t count) {
 int Close(int handle) {
     RangeHandle* range = FindRange(handle);
     if (!range) return _close(handle);
+    bool intact = true;
+    if (range->slice >= 0 && range->readsBlocks) {
+        // A data file whose blocks this pass read is hashed to its end before it is let go.
+        SliceCheck& check = CallingPass().sliceChecks[size_t(range->slice)];
+        const Slice& slice = State().slices[size_t(range->slice)];
+        if (check.blocksRead && !check.done) intact = HashUpTo(*range, check, int64_t(slice.size)) && FinishSlice(check, slice);
+    }
     const int result = _close(range->descriptor);
     *range = RangeHandle();
-    return result;
+    return intact ? result : -1;
 }
 
 int32_t Seek(int handle, int32_t offset, int origin) {
@@ -311,6 +386,8 @@ int Notify(int kind, cab::Notification* record) {
 void RunPass(ExtractPass& pass) {
     ExtractorState& state = State();
     TlsSetValue(PassSlot, &pass);
+    pass.sliceChecks.assign(state.slices.size(), SliceCheck());
+    for (SliceCheck& check : pass.sliceChecks) Sha256Begin(check.hash);
     cab::ErrorRecord error;
     cab::Decoder* decoder = cab::Create(Alloc, Free, Open, Read, Write, Close, Seek, 1, &error);
     if (decoder) {
@@ -365,7 +442,8 @@ void RunExtractingPasses(unsigned count) {
 
 DWORD WINAPI PrepareWorker(LPVOID) {
     InstallerState& installer = Installer();
-    if (!Extract(installer.CabinetFile, installer.CabinetRange, installer.ExtractPrefix, installer.ExtractDestination)) {
+    if (!Extract(installer.CabinetFile, installer.CabinetRange, installer.ExtractPrefix, installer.ExtractDestination,
+                 installer.Slices)) {
         Extraction().ExtractFailed = true;
     }
     PublishWorkerDone();
@@ -384,7 +462,7 @@ bool IsSafeRelativeName(const std::string& name) {
 }
 
 bool Extract(const std::string& cabinetFile, const FileRange& range, const std::string& prefix,
-             const std::string& destination) {
+             const std::string& destination, const std::vector<Slice>& slices) {
     ExtractorState& state = State();
     Extraction().SpaceNeeded = 0;
     state.prefix = prefix;
@@ -394,6 +472,8 @@ bool Extract(const std::string& cabinetFile, const FileRange& range, const std::
     state.cabinetPath = split == std::string::npos ? std::string() : cabinetFile.substr(0, split + 1);
     state.cabinetFile = state.cabinetPath + state.cabinetName;
     state.range = range;
+    state.slices = slices;
+    Extraction().DamagedSlice.clear();
     state.expectedBytes = 0;
     state.selectedFolders.clear();
     state.ofASet = false;
@@ -411,7 +491,7 @@ bool Extract(const std::string& cabinetFile, const FileRange& range, const std::
     const unsigned count = PassCount(state);
     if (count > 1) state.owner = std::vector<std::atomic<int>>(state.selectedFolders.size());
     RunExtractingPasses(count);
-    return !state.failed;
+    return !state.failed && Extraction().DamagedSlice.empty();
 }
 
 void ResetWorkerProgress() {

@@ -13,7 +13,10 @@
 
 #include <string>
 
+#include <vector>
+
 #include "filerange/file_range.h"
+#include "payload/slice_table.h"
 
 // Extracts the entries of the cabinet whose names begin with prefix (byte for byte) into
 // destination, which is joined to the rest of each name as it stands (so it ends with a
@@ -22,9 +25,12 @@
 // leave the destination (a ".." component, a drive, a leading separator) or whose path does not
 // fit 255 bytes ends the extraction with failure before anything of it is written.
 // The cabinet is the byte range `range` of cabinetFile, read where it lies; the next cabinets of
-// a set are whole files beside it.
+// a set are whole files beside it. Those named in `slices` are checked against their SHA-256 as
+// they are read: a data file whose data a pass reads is hashed whole, once, as it goes (what the
+// decoder passes over is read for the hash alone), and a digest that differs fails the
+// extraction at once, with the file's path in DamagedSlice.
 bool Extract(const std::string& cabinetFile, const FileRange& range, const std::string& prefix,
-             const std::string& destination);
+             const std::string& destination, const std::vector<Slice>& slices = std::vector<Slice>());
 
 // Disk space an entry of this size takes in SpaceNeeded: rounded down to a multiple of 32768,
 // plus 32768.

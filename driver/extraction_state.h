@@ -21,6 +21,9 @@ struct ExtractionState {
     std::atomic<bool> ExtractFailed{false};
     int64_t SpaceNeeded = 0;                 // bytes the whole cabinet needs on disk
     std::vector<std::string> ExtractedFiles;  // every file opened for writing, in order
+    // The data file whose bytes are not those the installer was made with (its path), found by
+    // the last extraction; empty when none was.
+    std::string DamagedSlice;
 };
 
 ExtractionState& Extraction();

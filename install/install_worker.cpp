@@ -32,15 +32,28 @@ bool ExtractFiles() {
     const InstallerState& installer = Installer();
     ExtractionState& extraction = Extraction();
     extraction.ExtractFailed = false;
-    bool extracted = Extract(installer.CabinetFile, installer.CabinetRange, installer.ExtractPrefix, installer.ExtractDestination);
-    if (!extracted) {
+    auto extract = [&] {
+        return Extract(installer.CabinetFile, installer.CabinetRange, installer.ExtractPrefix,
+                       installer.ExtractDestination, installer.Slices);
+    };
+    bool extracted = extract();
+    // A damaged data file is not asked about: trying again would read the same bytes.
+    if (!extracted && extraction.DamagedSlice.empty()) {
         std::string text = Defines().Expand("%UNINSTALL_ENSURE_NOT_RUNNING_TEXT%");
         std::string title = Defines().Expand("%UNINSTALL_ENSURE_NOT_RUNNING_TITLE%");
         if (MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
-            extraction.ExtractFailed = false;
-            extracted = Extract(installer.CabinetFile, installer.CabinetRange, installer.ExtractPrefix, installer.ExtractDestination);
+            extracted = extract();
         }
-        if (!extracted) extraction.ExtractFailed = true;
+    }
+    if (!extracted && !extraction.DamagedSlice.empty()) {
+        // The run ends as one whose payload cannot be read. What was written before stays,
+        // listed in the log for the uninstaller.
+        const std::string& path = extraction.DamagedSlice;
+        FatalMessage("The file '" + FileNamePart(path) + "' in the folder '" + DirectoryPart(path) +
+                     "\\' is damaged: it is not the file this setup was made with. Copy or download it again.");
+        Installer().ExitCode = ExitPayloadUnreadable;
+    } else if (!extracted) {
+        extraction.ExtractFailed = true;
     }
     // Also after a failure: the files created before it must be known to the uninstaller.
     for (const std::string& file : extraction.ExtractedFiles) WriteLogLine(LogLine::File, file);

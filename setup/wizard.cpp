@@ -200,7 +200,8 @@ int RunWizard(DirectXQuery& query) {
     RemoveTree(installer.Workspace);
     if (installer.Aborted) {
         if (!installer.NoAbortPage) ShowAbortPage();
-        installer.ExitCode = ExitAbandoned;
+        // A run that ended on a damaged data file keeps the payload's exit code.
+        if (installer.ExitCode == ExitCompleted) installer.ExitCode = ExitAbandoned;
     }
     ReleasePageResources();
     return installer.ExitCode;

@@ -1,7 +1,8 @@
 // An installer whose payload lies in data files beside it (mksetup --slice-size), clicked
 // through under Wine: renamed by its publisher, it still finds its slices and installs every
 // file whole; a missing or cut slice is named with its folder before anything is unpacked, and
-// the player may copy it there and retry, or cancel (exit code 5, nothing left in TMP).
+// the player may copy it there and retry, or cancel (exit code 5, nothing left in TMP); a
+// changed slice is found by its SHA-256 and ends the run with exit code 5.
 #include <windows.h>
 
 #include "config/paths.h"
@@ -80,6 +81,46 @@ TEST_F(Wizard, MissingOrCutSliceIsNamedThenRetriedOrCancelled) {
     EXPECT_NE(run.Answer(c::CancelQuestion, IDYES), "");
     ASSERT_TRUE(run.Press(c::Abort, "Exit"));
     EXPECT_EQ(run.ExitCode(), 10u);
+}
+
+// Reads a little-endian field of `size` bytes at `at`.
+uint32_t Field(const std::string& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + size_t(i)]);
+    return value;
+}
+
+// A slice changed after packing never gives a finished install: a changed byte that the block's
+// checksum catches, and one whose checksum was fixed up (a csum of 0 is not checked), so that
+// the decoder itself sees nothing wrong: both end with the file named and exit code 5.
+TEST_F(Wizard, DamagedSliceEndsWithCode5AndNamesTheFile) {
+    for (const bool checksumFixedUp : {false, true}) {
+        SCOPED_TRACE(checksumFixedUp ? "checksum fixed up" : "checksum left");
+        const TestPackage package = SlicedPackage();
+        InstallerRun& run = Build(package);
+        const std::string slice = SlicePath(run, 2);
+        std::string bytes = ReadTestFile(slice);
+        // The first block of the first folder: its checksum, then, 100 bytes into its data
+        // (incompressible bytes that MSZIP stores as they are), one byte changed.
+        const size_t names = Field(bytes, 30, 2) & 3;  // previous and next cabinet named
+        ASSERT_EQ(names, 3u);
+        const size_t coffFiles = Field(bytes, 16, 4);
+        const size_t block = Field(bytes, coffFiles - 8, 4);  // the last CFFOLDER's coffCabStart
+        if (checksumFixedUp) bytes.replace(block, 4, 4, '\0');
+        bytes[block + 8 + 100] ^= 0x5A;
+        WriteBytes(slice, bytes);
+
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+        ASSERT_TRUE(run.Press(c::License, "I Agree"));
+        const std::string text = run.Answer(c::Fatal, IDOK);
+        EXPECT_EQ(text, "The file 'setup-02.bin' in the folder '" + DirectoryPart(slice) +
+                            "\\' is damaged: it is not the file this setup was made with. Copy or download it again.");
+        ASSERT_TRUE(run.Press(c::Abort, "Exit"));
+        EXPECT_EQ(run.ExitCode(), 5u);
+        EXPECT_TRUE(run.WorkspaceGone());
+        EXPECT_FALSE(ReadTestFile(games_ + "movie.bin") == package.files.at("movie.bin"));
+    }
 }
 
 }  // namespace
