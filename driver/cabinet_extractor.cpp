@@ -22,6 +22,7 @@
 #include "config/paths.h"
 #include "driver/extraction_state.h"
 #include "driver/installer_state.h"
+#include "payload/file_pieces.h"
 #include "payload/sha256.h"
 
 namespace {
@@ -31,6 +32,7 @@ static_assert(cab::CabinetOpenFlags == (_O_BINARY | _O_RDONLY), "the decoder's c
 static_assert(cab::CabinetOpenMode == (_S_IREAD | _S_IWRITE), "the decoder's cabinet open mode");
 constexpr int OutputOpenFlags = _O_BINARY | _O_CREAT | _O_TRUNC | _O_SEQUENTIAL | _O_WRONLY;
 constexpr int OutputOpenMode = _S_IREAD | _S_IWRITE;
+constexpr int PieceOpenFlags = _O_BINARY | _O_APPEND | _O_SEQUENTIAL | _O_WRONLY;
 
 // Attribute bits kept from the cabinet: read-only, hidden, system, archive.
 constexpr uint16_t KeptAttributes = 0x27;
@@ -308,16 +310,41 @@ int OpenOutput(ExtractPass& pass, const std::string& path) {
     return handle;
 }
 
+// The file an entry writes, its name below the destination: the entry's name with the prefix
+// removed, or for a piece of a large file (payload/file_pieces.h) the whole file's name, with
+// which piece it is.
+struct EntryTarget {
+    std::string name;
+    uint32_t piece = 0;   // 1 to pieces for a piece; 0 for a whole file
+    uint32_t pieces = 0;
+};
+
+EntryTarget TargetOf(const char* entry, const std::string& prefix) {
+    EntryTarget target;
+    target.name = entry + prefix.size();
+    std::string whole;
+    if (ParsePieceName(target.name, whole, target.piece, target.pieces)) target.name = whole;
+    return target;
+}
+
+// A later piece of a large file goes on at the end of what the pieces before it wrote.
+int OpenPieceOutput(const std::string& path) { return _open(path.c_str(), PieceOpenFlags); }
+
 int OnCopyFile(ExtractPass& pass, cab::Notification* record) {
     ExtractorState& state = State();
     ExtractionState& shared = Extraction();
     const size_t index = pass.entry++;
     if (state.countingPass) shared.SpaceNeeded += RoundedEntrySpace(static_cast<uint32_t>(record->size));
     if (!HasPrefix(record->str1, state.prefix)) return 0;
-    std::string rest = record->str1 + state.prefix.size();
+    const EntryTarget target = TargetOf(record->str1, state.prefix);
+    const std::string& rest = target.name;
     std::string path = state.destination + rest;
     if (!IsSafeRelativeName(rest) || path.size() > MaxPathLength) return -1;
-    if (state.countingPass) return CountEntry(state, record);
+    if (state.countingPass) {
+        // The pieces of a file must be written in order, by one pass.
+        if (target.piece > 0) state.ofASet = true;
+        return CountEntry(state, record);
+    }
     if (state.failed.load(std::memory_order_relaxed)) {
         pass.stopped = true;
         return -1;
@@ -332,14 +359,16 @@ int OnCopyFile(ExtractPass& pass, cab::Notification* record) {
     }
     pass.entrySize = static_cast<uint32_t>(record->size);
     pass.entryWritten = 0;
-    int handle = OpenOutput(pass, path);
-    if (handle != -1) pass.opened.emplace_back(index, path);
+    const int handle = target.piece > 1 ? OpenPieceOutput(path) : OpenOutput(pass, path);
+    // A file written in pieces is named once, by its first.
+    if (handle != -1 && target.piece <= 1) pass.opened.emplace_back(index, path);
     return handle;
 }
 
 // Closes an entry's file, giving it the cabinet's date and time (local time in the cabinet)
-// through the handle still open, then its attributes, which also clear any a replaced file had.
-void CloseOutput(int handle, const std::string& path, const cab::Notification* record) {
+// through the handle still open, then its attributes, which also clear any a replaced file had
+// (those of a file in pieces once its last piece is in, as read-only would keep out the next).
+void CloseOutput(int handle, const std::string& path, const cab::Notification* record, bool lastPiece) {
     HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
     FILETIME local, utc;
     if (file != INVALID_HANDLE_VALUE && DosDateTimeToFileTime(record->date, record->time, &local) &&
@@ -347,12 +376,13 @@ void CloseOutput(int handle, const std::string& path, const cab::Notification* r
         SetFileTime(file, &utc, nullptr, &utc);
     }
     Close(handle);
-    SetFileAttributesA(path.c_str(), record->attribs & KeptAttributes);
+    if (lastPiece) SetFileAttributesA(path.c_str(), record->attribs & KeptAttributes);
 }
 
 int OnCloseFileInfo(ExtractPass& pass, cab::Notification* record) {
     ExtractorState& state = State();
-    CloseOutput(record->handle, state.destination + (record->str1 + state.prefix.size()), record);
+    const EntryTarget target = TargetOf(record->str1, state.prefix);
+    CloseOutput(record->handle, state.destination + target.name, record, target.piece == target.pieces);
     if (pass.showing) {  // the name stays shown until another entry takes its place
         pass.showing = false;
         state.shownBy = 0;

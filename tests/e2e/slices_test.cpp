@@ -83,6 +83,26 @@ TEST_F(Wizard, MissingOrCutSliceIsNamedThenRetriedOrCancelled) {
     EXPECT_EQ(run.ExitCode(), 10u);
 }
 
+// A file stored in pieces (here of 300,000 bytes, in real packages of almost 4 GB) across the
+// slices is installed whole, and the log names it once.
+TEST_F(Wizard, LargeFileInPiecesIsInstalledWholeAndLoggedOnce) {
+    TestPackage package = SlicedPackage();
+    package.pieceBytes = 300000;
+    InstallerRun& run = Build(package);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+    FinishFromLicense(run, false);
+    EXPECT_EQ(run.ExitCode(), 0u);
+    ExpectInstalled();
+    EXPECT_TRUE(ReadTestFile(games_ + "movie.bin") == package.files.at("movie.bin"));
+    const std::string log = ReadTestFile(games_ + "install.log");
+    const std::string line = "\t<File>" + games_ + "movie.bin</File>\r\n";
+    const size_t first = log.find(line);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find('|'), std::string::npos) << log;
+}
+
 // Reads a little-endian field of `size` bytes at `at`.
 uint32_t Field(const std::string& bytes, size_t at, int size) {
     uint32_t value = 0;

@@ -125,6 +125,7 @@ InstallerRun::InstallerRun(const std::string& folder, const TestPackage& package
     inputs.packageFolder = root;
     inputs.compression.method = 1;  // MSZIP
     inputs.sliceBytes = package.sliceBytes;
+    inputs.pieceBytes = package.pieceBytes;
     for (size_t i = 0; i < package.attachedDefines.size(); ++i) {
         std::string path = folder_ + "\\attached" + std::to_string(i) + ".xml";
         WriteBytes(path, withRoot(package.attachedDefines[i]));

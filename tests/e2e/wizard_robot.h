@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "payload/file_pieces.h"
 #include "tests/common/test_bin_folder.h"
 #include "tests/win32/robot.h"
 
@@ -43,6 +44,7 @@ struct TestPackage {
     std::vector<std::pair<std::string, std::string>> rawEntries;
     bool withGame = true;                       // files\game.exe is the demo game
     uint64_t sliceBytes = 0;                    // mksetup's --slice-size; 0: one file
+    uint64_t pieceBytes = PieceBytes;           // files larger than this are stored in pieces
 
     TestPackage();
     std::string PropsXml() const;

@@ -14,6 +14,7 @@
 #include "tests/tools/tool_test_support.h"
 #include "tools/cabx/md5.h"
 #include "tools/mksetup/cabinet_files.h"
+#include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/cabinet_listing.h"
 
 namespace {
@@ -155,6 +156,44 @@ TEST_P(CabinetSet, SevenZipReadsTheWholeSet) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CabinetSet, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
+
+// A file larger than the piece size goes into the set as its pieces, from memory or from a
+// source file read at each piece's offset; cabx tests it as one file, with its whole digest,
+// and extracts it whole, beside the files around it.
+TEST(CabinetSetPieces, CabxJoinsThePiecesOfALargeFile) {
+    if (!std::filesystem::exists(CABX_PATH)) GTEST_SKIP() << CABX_PATH << " is not built";
+    const std::string folder = TestFilePath("pieces");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/out");
+    const std::string large = tooltest::RandomBytes(250000, 21), onDisk = tooltest::RandomBytes(210000, 22);
+    WriteBytes(folder + "/source.bin", onDisk);
+    CabinetEntry fromFile;
+    std::string error;
+    ASSERT_TRUE(cabwriter::EntryFromFile(folder + "/source.bin", "files\\b.bin", fromFile, error)) << error;
+    std::vector<CabinetEntry> entries = {MemoryEntry("files\\a.bin", large), fromFile, MemoryEntry("files\\c.txt", "after")};
+    ASSERT_TRUE(SplitLargeEntries(entries, 64 * 1024, error)) << error;
+    ASSERT_EQ(entries.size(), 4u + 4 + 1);
+    EXPECT_EQ(entries[1].name, "files\\a.bin|2|4");
+    EXPECT_EQ(entries[7].name, "files\\b.bin|4|4");
+    cabwriter::CabinetOptions options;
+    ASSERT_TRUE(WriteCabinetFiles(entries, options, folder + "/game.cab", 128 * 1024, error)) << error;
+
+    tooltest::CommandResult test = tooltest::RunCommand(tooltest::Quote(CABX_PATH) + " test " + tooltest::Quote(folder + "/game.cab"));
+    EXPECT_EQ(test.exitCode, 0) << test.err;
+    EXPECT_EQ(test.out, Md5Hex(large.data(), large.size()) + "  files\\a.bin\n" + Md5Hex(onDisk.data(), onDisk.size()) +
+                            "  files\\b.bin\n" + Md5Hex("after", 5) + "  files\\c.txt\n");
+    tooltest::CommandResult extract = tooltest::RunCommand(tooltest::Quote(CABX_PATH) + " extract -d " +
+                                                           tooltest::Quote(folder + "/out") + " " + tooltest::Quote(folder + "/game.cab"));
+    EXPECT_EQ(extract.exitCode, 0) << extract.err;
+    EXPECT_TRUE(ReadTestFile(folder + "/out/files/a.bin") == large);
+    EXPECT_TRUE(ReadTestFile(folder + "/out/files/b.bin") == onDisk);
+    EXPECT_EQ(ReadTestFile(folder + "/out/files/c.txt"), "after");
+
+    std::vector<CabinetEntry> bad = {MemoryEntry("files\\x|1|2", "x")};
+    EXPECT_FALSE(SplitLargeEntries(bad, 64 * 1024, error));
+    EXPECT_NE(error.find("Windows file names have no '|'"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
+}
 
 // A slice that cannot hold a folder's first block is refused; nothing is left behind.
 TEST(CabinetSetErrors, TooSmallASliceIsRefused) {

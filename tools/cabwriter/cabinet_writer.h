@@ -31,6 +31,10 @@ namespace cabwriter {
 struct CabinetEntry {
     std::string name;        // backslash-separated, 1 to 255 bytes
     std::string sourcePath;  // the file whose bytes are stored; when empty, `contents` is
+    // For a piece of a larger source file: where the entry's bytes begin in it, and the whole
+    // file's size (0: the entry's own size).
+    uint64_t sourceOffset = 0;
+    uint64_t sourceSize = 0;
     std::string contents;
     uint64_t size = 0;       // cbFile; for a source file, its size when it was listed
     uint16_t date = 0;       // DOS date and time (local time)

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "filerange/file_position.h"
+
 namespace cabwriter {
 
 bool FolderReader::Read(uint8_t* buffer, uint32_t size, std::string& error) {
@@ -31,7 +33,8 @@ bool FolderReader::OpenNext(std::string& error) {
         const CabinetEntry& entry = entries_[current_];
         if (!entry.sourcePath.empty()) {
             file_ = std::fopen(entry.sourcePath.c_str(), "rb");
-            if (!file_) {
+            if (!file_ || (entry.sourceOffset > 0 && !SeekFile(file_, int64_t(entry.sourceOffset)))) {
+                CloseFile();
                 error = "cannot read '" + entry.sourcePath + "'";
                 return false;
             }
@@ -46,9 +49,12 @@ bool FolderReader::OpenNext(std::string& error) {
 
 bool FolderReader::FinishEntry(std::string& error) {
     if (file_) {
+        // A piece that is not the file's last is followed by more of the file.
+        const CabinetEntry& entry = entries_[current_];
+        const bool lastPiece = entry.sourceSize == 0 || entry.sourceOffset + entry.size == entry.sourceSize;
         bool atEnd = std::fgetc(file_) == EOF;
         CloseFile();
-        if (!atEnd) return Changed(entries_[current_], error);
+        if (atEnd != lastPiece) return Changed(entry, error);
     }
     return true;
 }

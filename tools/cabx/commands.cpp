@@ -9,6 +9,7 @@
 #include "cab/cabinet.h"
 #include "cab/cabinet_set.h"
 #include "cab/dos_time.h"
+#include "payload/file_pieces.h"
 #include "config/paths.h"
 #include "tools/cabx/cabinet_locator.h"
 #include "tools/cabx/entry_file.h"
@@ -45,10 +46,27 @@ void PrintListLine(const cab::Notification& n) {
                 cab::FormatDosDateTime(n.date, n.time).c_str(), attributes, n.str1);
 }
 
-// CopyFile for extract: the entry's path below the folder, its folders, its file.
-int OpenEntryFile(Run& run, const std::string& name) {
+// An entry's name, or for a piece of a large file (payload/file_pieces.h) the whole file's
+// name, with which piece it is (0 for a whole file).
+struct EntryName {
+    std::string name;
+    uint32_t piece = 0;
+    uint32_t pieces = 0;
+};
+
+EntryName NameOf(const std::string& entry) {
+    EntryName name;
+    if (!ParsePieceName(entry, name.name, name.piece, name.pieces)) name.name = entry;
+    return name;
+}
+
+// CopyFile for extract: the entry's path below the folder, its folders, its file; a later piece
+// of a large file goes on at the end of the file its earlier pieces wrote.
+int OpenEntryFile(Run& run, const std::string& entry) {
     const std::string& prefix = run.options->prefix;
-    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
+    const EntryName target = NameOf(entry);
+    const std::string& name = target.name;
     std::vector<std::string> components;
     if (!SplitRelativeName(name.substr(prefix.size()), components)) {
         Refuse(run, "UnsafeEntryName", "The entry '" + name + "' would be written outside the folder.");
@@ -58,7 +76,7 @@ int OpenEntryFile(Run& run, const std::string& name) {
     if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
     for (size_t i = 0; i < components.size(); ++i) path += (i ? "/" : "") + components[i];
     MakeDirectories(DirectoryPart(path));
-    const int handle = OpenOutputFile(path);
+    const int handle = target.piece > 1 ? OpenOutputFile(path, true) : OpenOutputFile(path);
     if (handle == -1) {
         Refuse(run, "TargetFileError", "The file '" + path + "' could not be created.");
         return -1;
@@ -85,13 +103,15 @@ int Notify(int kind, cab::Notification* n) {
     case cab::CloseFileInfo: {
         run.entry.clear();
         const bool closed = CloseFile(n->handle) == 0;
+        const EntryName target = NameOf(n->str1);
+        const bool whole = target.piece == target.pieces;  // a file, or the last of its pieces
         if (run.options->command == CabxOptions::Test) {
-            EndHashedEntry(run.hashing, n->str1);
-        } else if (closed) {
+            if (whole) EndHashedEntry(run.hashing, target.name);
+        } else if (!closed) {
+            Refuse(run, "TargetFileError", "The file '" + run.outputPath + "' could not be written.");
+        } else if (whole) {
             SetEntryTimeAndAttributes(run.outputPath, n->date, n->time,
                                       static_cast<uint16_t>(n->attribs));
-        } else {
-            Refuse(run, "TargetFileError", "The file '" + run.outputPath + "' could not be written.");
         }
         return closed ? 1 : 0;
     }

@@ -138,9 +138,9 @@ void RegisterCabinetRange(const std::string& path, int64_t offset, int64_t lengt
     registeredRange = FileRange{offset, length};
 }
 
-int OpenOutputFile(const std::string& path) {
+int OpenOutputFile(const std::string& path, bool append) {
     OpenHandle h;
-    h.file = std::fopen(path.c_str(), "wb");
+    h.file = std::fopen(path.c_str(), append ? "ab" : "wb");
     return h.file == nullptr ? -1 : AddHandle(h);
 }
 

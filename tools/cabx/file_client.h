@@ -13,8 +13,9 @@
 // Opening `path` gives the byte range [offset, offset + length) of that file.
 void RegisterCabinetRange(const std::string& path, int64_t offset, int64_t length);
 
-// Output handles: the caller's own, opened for writing. Returns the handle or -1.
-int OpenOutputFile(const std::string& path);
+// Output handles: the caller's own, opened for writing (replacing the file, or adding at its end).
+// Returns the handle or -1.
+int OpenOutputFile(const std::string& path, bool append = false);
 // Output handles whose bytes go to a sink instead of a file (for `cabx test`).
 using OutputSink = void (*)(void* context, const void* data, uint32_t size);
 int OpenOutputSink(OutputSink sink, void* context);

@@ -22,6 +22,7 @@
 
 #include "cab/cab_format.h"
 #include "cab/cabinet.h"
+#include "payload/file_pieces.h"
 #include "tools/cabx/file_client.h"
 #include "tools/cabx/md5.h"
 
@@ -32,7 +33,7 @@ constexpr int Unclaimed = -1;
 // What the list pass learns.
 struct ListScan {
     std::vector<uint16_t> folders;  // each entry's folder, in list order
-    bool ofASet = false;            // the cabinet names a next or a previous one
+    bool ofASet = false;            // the cabinet names a next or a previous one, or holds pieces
 };
 
 int ScanNotify(int kind, cab::Notification* n) {
@@ -44,9 +45,14 @@ int ScanNotify(int kind, cab::Notification* n) {
     case cab::PartialFile:
         scan.ofASet = true;
         return 0;
-    case cab::CopyFile:
+    case cab::CopyFile: {
+        // The pieces of a large file are hashed as one, in order: by the one-pass test.
+        std::string whole;
+        uint32_t piece = 0, pieces = 0;
+        if (ParsePieceName(n->str1, whole, piece, pieces)) scan.ofASet = true;
         scan.folders.push_back(n->iFolder);
         return 0;  // skipped: nothing is decoded
+    }
     default:
         return 0;
     }

@@ -1,9 +1,11 @@
 // Cabinets as files (see cabinet_files.h).
 #include "tools/mksetup/cabinet_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
+#include "payload/file_pieces.h"
 #include "tools/cabwriter/cabinet_set_writer.h"
 
 namespace {
@@ -74,6 +76,35 @@ bool PendingFiles::Commit(std::string& error) {
         }
     }
     committed_ = true;
+    return true;
+}
+
+bool SplitLargeEntries(std::vector<cabwriter::CabinetEntry>& entries, uint64_t pieceBytes, std::string& error) {
+    std::vector<cabwriter::CabinetEntry> split;
+    for (cabwriter::CabinetEntry& entry : entries) {
+        if (entry.name.find('|') != std::string::npos) {
+            error = "'" + entry.name + "' cannot be installed: Windows file names have no '|'";
+            return false;
+        }
+        if (entry.size <= pieceBytes) {
+            split.push_back(std::move(entry));
+            continue;
+        }
+        const uint32_t count = uint32_t((entry.size + pieceBytes - 1) / pieceBytes);
+        for (uint32_t k = 0; k < count; ++k) {
+            cabwriter::CabinetEntry piece = entry;
+            piece.name = PieceName(entry.name, k + 1, count);
+            piece.size = std::min(pieceBytes, entry.size - uint64_t(k) * pieceBytes);
+            if (entry.sourcePath.empty()) {
+                piece.contents = entry.contents.substr(size_t(uint64_t(k) * pieceBytes), size_t(piece.size));
+            } else {
+                piece.sourceOffset = entry.sourceOffset + uint64_t(k) * pieceBytes;
+                piece.sourceSize = entry.sourceSize ? entry.sourceSize : entry.size;
+            }
+            split.push_back(std::move(piece));
+        }
+    }
+    entries = std::move(split);
     return true;
 }
 

@@ -27,6 +27,11 @@ std::string BaseName(const std::string& path);
 bool WriteCabinetFiles(const std::vector<cabwriter::CabinetEntry>& entries, const cabwriter::CabinetOptions& options,
                        const std::string& path, uint64_t sliceBytes, std::string& error);
 
+// Replaces every entry larger than pieceBytes with its pieces (payload/file_pieces.h), in place:
+// consecutive entries named "<name>|k|n", each of pieceBytes but the last. False for a name
+// with '|', which no Windows file can have and the pieces' names keep to themselves.
+bool SplitLargeEntries(std::vector<cabwriter::CabinetEntry>& entries, uint64_t pieceBytes, std::string& error);
+
 // Writes files under temporary names and renames them all at the end.
 class PendingFiles {
 public:

@@ -230,6 +230,7 @@ bool BuildInstaller(const InstallerInputs& inputs, const std::string& outputPath
     if (!PackageEntries(inputs.packageFolder, entries, error)) return false;
     if (!inputs.uninstallerPath.empty() && !AddUninstaller(inputs, entries, error)) return false;
     if (inputs.latestFileTime >= 0) cabwriter::ClampEntryTimes(entries, std::time_t(inputs.latestFileTime));
+    if (!SplitLargeEntries(entries, inputs.pieceBytes, error)) return false;
     std::string temporary = outputPath + ".part";
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "payload/file_pieces.h"
 #include "tools/cabwriter/cabinet_writer.h"
 
 struct InstallerInputs {
@@ -33,6 +34,8 @@ struct InstallerInputs {
     // The most the installer and each data file beside it may take; 0: one file when the
     // payload fits one, else slices of DefaultSliceBytes.
     uint64_t sliceBytes = 0;
+    // Files larger than this are stored as pieces (payload/file_pieces.h); lowered by tests.
+    uint64_t pieceBytes = PieceBytes;
 };
 
 // The slice size when none is asked for, just under 2 GB: every file stays within what a

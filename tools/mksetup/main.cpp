@@ -17,6 +17,7 @@
 #include "tools/mksetup/inspect.h"
 #include "tools/mksetup/installer_image.h"
 #include "tools/mksetup/package_check.h"
+#include "payload/file_pieces.h"
 #include "tools/mksetup/cabinet_files.h"
 #include "tools/mksetup/progress_bar.h"
 #include "tools/mksetup/stub_location.h"
@@ -261,6 +262,7 @@ int RunCab(const std::vector<std::string>& args) {
     if (!cabwriter::AddFolderFiles(folder, "", entries, error)) return Failure(error);
     if (latest >= 0) cabwriter::ClampEntryTimes(entries, std::time_t(latest));
     if (entries.empty()) return Failure("'" + folder + "' holds no files");
+    if (!SplitLargeEntries(entries, PieceBytes, error)) return Failure(error);
     options.progress = TerminalProgress();
     if (!WriteCabinetFiles(entries, options, parsed.output, sliceBytes, error)) return Failure(error);
     return ExitDone;
