@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The large-game benchmark (./run bench big, which provides the display, the Wine prefix and
+# WINE). It makes a package of BIG_GB gigabytes (default 8) at run time: the demo package, the PE
+# data set (bench/make_pe_data.sh), incompressible files of 1 GB, and one incompressible file of
+# 4.5 GB, which mksetup stores in pieces. It packs it into setup.exe and slices beside it (the
+# default slice size), installs it under Wine with install-timer.exe (tests/e2e) clicking
+# through, and prints:
+#   - start to Welcome, warm and, where the machine lets the page cache be dropped, cold; and the
+#     same for the demo package alone (a 1 MB installer);
+#   - the install phase (I Agree to the Launch page) against `cabx extract` and `7zz x` of the
+#     same set, natively;
+#   - the installer's peak memory (the peak resident size Linux reports for the Wine process),
+#     the most the Wine prefix's TMP held during the run, and the bytes the machine's disks
+#     wrote during the install.
+# The package, the installer and everything extracted are removed at the end.
+#
+#     big_bench.sh TREE ARCH
+set -euo pipefail
+TREE=${1:?usage: big_bench.sh TREE ARCH}
+ARCH=${2:?}
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$ROOT/build"
+BIG="$BUILD/bench/big"
+GB=${BIG_GB:-8}
+: "${WINE:?run through ./run bench big}" "${WINEPREFIX:?}"
+say() { printf '== %s\n' "$*" >&2; }
+
+rm -rf "$BIG"
+mkdir -p "$BIG"
+trap 'rm -rf "$BIG"' EXIT
+
+package="$BIG/package" out="$BIG/out"
+cp -r "$BUILD/$TREE/demo/package" "$package"
+python3 - "$package/cfg/install.xml" <<'PY'
+import re, sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8").read()
+text = re.sub(r"\s*<(PreExec|PostExec)>.*?</\1>", "", text, flags=re.S)
+open(path, "w", encoding="utf-8").write(text)
+PY
+say "making a package of $GB GB: the PE data set, incompressible files, one file of 4.5 GB"
+"$ROOT/bench/make_pe_data.sh" "$package/files/pe"
+random_file() {  # random_file PATH MEGABYTES: incompressible bytes, fast
+    openssl enc -aes-128-ctr -pass pass:zelsetup -nosalt -pbkdf2 -in /dev/zero 2>/dev/null | head -c "$(($2 << 20))" >"$1"
+}
+mkdir -p "$package/files/data"
+random_file "$package/files/data/huge.pak" 4608
+left=$(( (GB << 10) - 4608 - $(du -sm "$package/files/pe" | cut -f1) ))
+n=0
+while [ "$left" -gt 0 ]; do
+    size=$(( left < 1024 ? left : 1024 ))
+    n=$((n + 1))
+    random_file "$package/files/data/part$n.pak" "$size"
+    left=$((left - size))
+done
+payload=$(du -sb "$package" | cut -f1)
+
+say "packing"
+mkdir -p "$out"
+pack_start=$(date +%s.%N)
+"$BUILD/bin/mksetup" --arch "$ARCH" -o "$out/setup.exe" "$package" 2>/dev/null
+pack_seconds=$(awk -v a="$pack_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+slices=$(ls "$out" | grep -c '^setup-.*\.bin$')
+"$BUILD/bin/mksetup" --arch "$ARCH" -o "$BIG/small-setup.exe" "$BUILD/$TREE/demo/package" 2>/dev/null
+
+timer="$BUILD/$TREE/bin/install-timer.exe"
+game_folder="$WINEPREFIX/drive_c/Games/Zel Demo Game"
+tmp_folder=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp 2>/dev/null | head -n 1)
+drop_caches() { sync && echo 3 >/proc/sys/vm/drop_caches 2>/dev/null; }
+disk_sectors() { awk '$3 !~ /^(loop|ram)/ && $3 !~ /[0-9]p?[0-9]+$/ { s += $10 } END { print s }' /proc/diskstats; }
+
+# Runs one install with install-timer; prints "welcome install peak_kb tmp_bytes written_bytes".
+run_installer() {
+    local setup=$1 result peak=0 tmp=0 sectors_before sectors_after
+    rm -rf "$game_folder"
+    sync
+    sectors_before=$(disk_sectors)
+    "$WINE" "$timer" "Z:$setup" >"$BIG/timer.out" 2>"$BIG/timer.err" &
+    local timer_pid=$! setup_pid= rss held
+    while kill -0 "$timer_pid" 2>/dev/null; do
+        [ -n "$setup_pid" ] && kill -0 "$setup_pid" 2>/dev/null || setup_pid=$(pgrep -f "$(basename "$setup")" | grep -vx "$timer_pid" | tail -n 1 || true)
+        if [ -n "$setup_pid" ]; then
+            rss=$(awk '/^VmHWM:/ { print $2 }' "/proc/$setup_pid/status" 2>/dev/null || echo 0)
+            [ "${rss:-0}" -gt "$peak" ] && peak=$rss
+        fi
+        if [ -n "$tmp_folder" ]; then
+            held=$(du -sb "$tmp_folder" 2>/dev/null | cut -f1)
+            [ "${held:-0}" -gt "$tmp" ] && tmp=$held
+        fi
+        sleep 0.2
+    done
+    wait "$timer_pid" || { echo "bench: the installer failed: $(cat "$BIG/timer.out" "$BIG/timer.err")" >&2; exit 1; }
+    sync
+    sectors_after=$(disk_sectors)
+    echo "$(sed -n 's/^welcome //p' "$BIG/timer.out") $(sed -n 's/^install //p' "$BIG/timer.out") $peak $tmp $(( (sectors_after - sectors_before) * 512 ))"
+}
+
+say "warming up: the small installer twice"
+run_installer "$BIG/small-setup.exe" >/dev/null
+read -r small_warm _ < <(run_installer "$BIG/small-setup.exe")
+small_cold=n/a big_cold=n/a
+if drop_caches; then
+    read -r small_cold _ < <(run_installer "$BIG/small-setup.exe")
+    drop_caches
+    say "the large installer, page cache dropped"
+    read -r big_cold big_install_cold _ < <(run_installer "$out/setup.exe")
+fi
+say "the large installer, warm"
+cat "$out"/* >/dev/null
+read -r big_warm big_install peak tmp written < <(run_installer "$out/setup.exe")
+installed=$(du -sb "$game_folder" | cut -f1)
+rm -rf "$game_folder"
+
+extract="$BIG/extracted"
+native_time() {
+    rm -rf "$extract" && mkdir -p "$extract"
+    /usr/bin/time -o "$BIG/time.txt" -f '%e' "$@" >/dev/null 2>&1 || { echo "bench: '$*' failed" >&2; exit 1; }
+    cat "$BIG/time.txt"
+}
+say "cabx extract of the set"
+cabx=$(native_time "$BUILD/bin/cabx" extract -d "$extract" "$out/setup.exe")
+say "7zz x of the set (its first cabinet copied out of setup.exe, beside the slices)"
+read -r offset length < <("$BUILD/bin/mksetup" inspect "$out/setup.exe" |
+    sed -n 's/^record [0-9]*: cabinet offset \([0-9]*\), \([0-9]*\) bytes$/\1 \2/p')
+tail -c +"$((offset + 1))" "$out/setup.exe" | head -c "$length" >"$out/setup.cab"
+sevenzip=$(native_time 7zz x -y -bso0 -bsp0 -o"$extract" "$out/setup.cab")
+rm -rf "$extract"
+
+printf '\npackage: %.2f GB in %s files; setup.exe and %s slices, %.2f GB in all; packed in %s s\n' \
+    "$(awk -v b="$payload" 'BEGIN { print b / 2^30 }')" "$(find "$package" -type f | wc -l)" "$slices" \
+    "$(awk -v b="$(du -sb "$out" | cut -f1)" 'BEGIN { print b / 2^30 }')" "$pack_seconds"
+printf '%-44s %12s\n' "measure" "value"
+printf '%-44s %12s\n' "start to Welcome, 1 MB installer, warm (s)" "$small_warm"
+printf '%-44s %12s\n' "start to Welcome, 1 MB installer, cold (s)" "$small_cold"
+printf '%-44s %12s\n' "start to Welcome, large installer, warm (s)" "$big_warm"
+printf '%-44s %12s\n' "start to Welcome, large installer, cold (s)" "$big_cold"
+printf '%-44s %12s\n' "install phase under Wine (s)" "$big_install"
+printf '%-44s %12s\n' "cabx extract, native (s)" "$cabx"
+printf '%-44s %12s\n' "7zz x, native (s)" "$sevenzip"
+printf '%-44s %12s\n' "installer's peak memory (MB)" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
+printf '%-44s %12s\n' "most TMP held during the run (KB)" "$(awk -v b="$tmp" 'BEGIN { printf "%.0f", b / 1024 }')"
+printf '%-44s %12s\n' "disk written during the install (GB)" "$(awk -v b="$written" 'BEGIN { printf "%.2f", b / 2^30 }')"
+printf '%-44s %12s\n' "installed (GB)" "$(awk -v b="$installed" 'BEGIN { printf "%.2f", b / 2^30 }')"
