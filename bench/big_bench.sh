@@ -6,7 +6,8 @@
 # default slice size), installs it under Wine with install-timer.exe (tests/e2e) clicking
 # through, and prints:
 #   - start to Welcome, warm and, where the machine lets the page cache be dropped, cold; and the
-#     same for the demo package alone (a 1 MB installer);
+#     same for the demo package alone (a 1 MB installer); one run each, as each large run
+#     installs the whole package;
 #   - the install phase (I Agree to the Launch page) against `cabx extract` and `7zz x` of the
 #     same set, natively;
 #   - the installer's peak memory (the peak resident size Linux reports for the Wine process),
@@ -41,7 +42,10 @@ PY
 say "making a package of $GB GB: the PE data set, incompressible files, one file of 4.5 GB"
 "$ROOT/bench/make_pe_data.sh" "$package/files/pe"
 random_file() {  # random_file PATH MEGABYTES: incompressible bytes, fast
-    openssl enc -aes-128-ctr -pass pass:zelsetup -nosalt -pbkdf2 -in /dev/zero 2>/dev/null | head -c "$(($2 << 20))" >"$1"
+    # The cipher runs until head has enough and closes the pipe, which ends it with SIGPIPE.
+    { openssl enc -aes-128-ctr -pass pass:zelsetup -nosalt -pbkdf2 -in /dev/zero 2>/dev/null || true; } |
+        head -c "$(($2 << 20))" >"$1"
+    [ "$(stat -c %s "$1")" -eq "$(($2 << 20))" ] || { echo "bench: could not make $1" >&2; exit 1; }
 }
 mkdir -p "$package/files/data"
 random_file "$package/files/data/huge.pak" 4608
@@ -58,14 +62,19 @@ payload=$(du -sb "$package" | cut -f1)
 say "packing"
 mkdir -p "$out"
 pack_start=$(date +%s.%N)
-"$BUILD/bin/mksetup" --arch "$ARCH" -o "$out/setup.exe" "$package" 2>/dev/null
+"$BUILD/bin/mksetup" --arch "$ARCH" -o "$out/setup.exe" "$package" 2>"$BIG/mksetup.err" ||
+    { echo "bench: mksetup failed: $(tail -c 2000 "$BIG/mksetup.err")" >&2; exit 1; }
 pack_seconds=$(awk -v a="$pack_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
 slices=$(ls "$out" | grep -c '^setup-.*\.bin$')
+packed=$(du -sb "$out" | cut -f1)
 "$BUILD/bin/mksetup" --arch "$ARCH" -o "$BIG/small-setup.exe" "$BUILD/$TREE/demo/package" 2>/dev/null
 
 timer="$BUILD/$TREE/bin/install-timer.exe"
 game_folder="$WINEPREFIX/drive_c/Games/Zel Demo Game"
-tmp_folder=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp 2>/dev/null | head -n 1)
+tmp_folder=
+for candidate in "$WINEPREFIX"/drive_c/users/*/Temp "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp; do
+    if [ -d "$candidate" ]; then tmp_folder=$candidate; break; fi
+done
 drop_caches() { sync && echo 3 >/proc/sys/vm/drop_caches 2>/dev/null; }
 disk_sectors() { awk '$3 !~ /^(loop|ram)/ && $3 !~ /[0-9]p?[0-9]+$/ { s += $10 } END { print s }' /proc/diskstats; }
 
@@ -128,7 +137,7 @@ rm -rf "$extract"
 
 printf '\npackage: %.2f GB in %s files; setup.exe and %s slices, %.2f GB in all; packed in %s s\n' \
     "$(awk -v b="$payload" 'BEGIN { print b / 2^30 }')" "$(find "$package" -type f | wc -l)" "$slices" \
-    "$(awk -v b="$(du -sb "$out" | cut -f1)" 'BEGIN { print b / 2^30 }')" "$pack_seconds"
+    "$(awk -v b="$packed" 'BEGIN { print b / 2^30 }')" "$pack_seconds"
 printf '%-44s %12s\n' "measure" "value"
 printf '%-44s %12s\n' "start to Welcome, 1 MB installer, warm (s)" "$small_warm"
 printf '%-44s %12s\n' "start to Welcome, 1 MB installer, cold (s)" "$small_cold"
