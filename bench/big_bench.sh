@@ -11,7 +11,7 @@
 #   - the install phase (I Agree to the Launch page) against `cabx extract` and `7zz x` of the
 #     same set, natively;
 #   - the installer's peak memory (the peak resident size Linux reports for the Wine process),
-#     the most the Wine prefix's TMP held during the run, and the bytes the machine's disks
+#     the most the Wine prefix's TMP grew during the run, and the bytes the machine's disks
 #     wrote during the install.
 # The package, the installer and everything extracted are removed at the end.
 #
@@ -80,7 +80,9 @@ disk_sectors() { awk '$3 !~ /^(loop|ram)/ && $3 !~ /[0-9]p?[0-9]+$/ { s += $10 }
 
 # Runs one install with install-timer; prints "welcome install peak_kb tmp_bytes written_bytes".
 run_installer() {
-    local setup=$1 result peak=0 tmp=0 sectors_before sectors_after
+    local setup=$1 result peak=0 tmp=0 sectors_before sectors_after before=0
+    # TMP may hold other programs' files already: what counts is how far it grows.
+    [ -n "$tmp_folder" ] && before=$(du -sb "$tmp_folder" 2>/dev/null | cut -f1)
     rm -rf "$game_folder"
     sync
     sectors_before=$(disk_sectors)
@@ -93,8 +95,8 @@ run_installer() {
             [ "${rss:-0}" -gt "$peak" ] && peak=$rss
         fi
         if [ -n "$tmp_folder" ]; then
-            held=$(du -sb "$tmp_folder" 2>/dev/null | cut -f1)
-            [ "${held:-0}" -gt "$tmp" ] && tmp=$held
+            held=$(( $(du -sb "$tmp_folder" 2>/dev/null | cut -f1) - before ))
+            [ "$held" -gt "$tmp" ] && tmp=$held
         fi
         sleep 0.2
     done
@@ -147,6 +149,6 @@ printf '%-44s %12s\n' "install phase under Wine (s)" "$big_install"
 printf '%-44s %12s\n' "cabx extract, native (s)" "$cabx"
 printf '%-44s %12s\n' "7zz x, native (s)" "$sevenzip"
 printf '%-44s %12s\n' "installer's peak memory (MB)" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
-printf '%-44s %12s\n' "most TMP held during the run (KB)" "$(awk -v b="$tmp" 'BEGIN { printf "%.0f", b / 1024 }')"
+printf '%-44s %12s\n' "most TMP grew during the run (KB)" "$(awk -v b="$tmp" 'BEGIN { printf "%.0f", b / 1024 }')"
 printf '%-44s %12s\n' "disk written during the install (GB)" "$(awk -v b="$written" 'BEGIN { printf "%.2f", b / 2^30 }')"
 printf '%-44s %12s\n' "installed (GB)" "$(awk -v b="$installed" 'BEGIN { printf "%.2f", b / 2^30 }')"
