@@ -5,9 +5,9 @@
 # 4.5 GB, which mksetup stores in pieces. It packs it into setup.exe and slices beside it (the
 # default slice size), installs it under Wine with install-timer.exe (tests/e2e) clicking
 # through, and prints:
-#   - start to Welcome, warm and, where the machine lets the page cache be dropped, cold; and the
-#     same for the demo package alone (a 1 MB installer); one run each, as each large run
-#     installs the whole package;
+#   - start to Welcome, warm (the best of WELCOME_RUNS, default 5, each installer ended at its
+#     Welcome page) and, where the machine lets the page cache be dropped, cold (one run); and the
+#     same for the demo package alone (a 1 MB installer);
 #   - the install phase (I Agree to the Launch page) against `cabx extract` and `7zz x` of the
 #     same set, natively;
 #   - the installer's peak memory (the peak resident size Linux reports for the Wine process),
@@ -106,6 +106,18 @@ run_installer() {
     echo "$(sed -n 's/^welcome //p' "$BIG/timer.out") $(sed -n 's/^install //p' "$BIG/timer.out") $peak $tmp $(( (sectors_after - sectors_before) * 512 ))"
 }
 
+# The best start to Welcome of WELCOME_RUNS starts, each ended at its Welcome page.
+best_welcome() {
+    local setup=$1 best=
+    for _ in $(seq "${WELCOME_RUNS:-5}"); do
+        "$WINE" "$timer" --welcome "Z:$setup" >"$BIG/timer.out" 2>"$BIG/timer.err" ||
+            { echo "bench: the installer failed: $(cat "$BIG/timer.out" "$BIG/timer.err")" >&2; exit 1; }
+        best=$( (echo "$best"; sed -n 's/^welcome //p' "$BIG/timer.out") | sed '/^$/d' | sort -n | head -n 1)
+        [ -z "$tmp_folder" ] || rm -rf "$tmp_folder"/zelcfg*  # the Workspace the ended run left
+    done
+    echo "$best"
+}
+
 say "warming up: the small installer twice"
 run_installer "$BIG/small-setup.exe" >/dev/null
 read -r small_warm _ < <(run_installer "$BIG/small-setup.exe")
@@ -118,7 +130,10 @@ if drop_caches; then
 fi
 say "the large installer, warm"
 cat "$out"/* >/dev/null
-read -r big_warm big_install peak tmp written < <(run_installer "$out/setup.exe")
+read -r _ big_install peak tmp written < <(run_installer "$out/setup.exe")
+say "start to Welcome, warm, best of ${WELCOME_RUNS:-5}: the small and the large installer"
+small_warm=$(best_welcome "$BIG/small-setup.exe")
+big_warm=$(best_welcome "$out/setup.exe")
 installed=$(du -sb "$game_folder" | cut -f1)
 rm -rf "$game_folder"
 

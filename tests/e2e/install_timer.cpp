@@ -4,10 +4,12 @@
 // file unpacked, the registry, shortcuts, commands and the log done). Then it clears the launch
 // box, presses Done and waits for the exit.
 //
-//     install-timer SETUP.EXE
+//     install-timer [--welcome] SETUP.EXE
 //
 // Prints "welcome <s>", "install <s>" and "exit <code>"; returns 0 when the walk went as
-// described and the installer exited with 0.
+// described and the installer exited with 0. With --welcome it only times the start: once the
+// Welcome page shows, the installer is ended at once (its Workspace stays in TMP), so a large
+// installer's start can be timed again and again without installing it.
 #include <windows.h>
 
 #include <cstdio>
@@ -57,19 +59,26 @@ void Press(HWND page, int button) { PostMessageA(page, WM_COMMAND, MAKEWPARAM(bu
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: install-timer SETUP.EXE\n");
+    const bool welcomeOnly = argc == 3 && std::string(argv[1]) == "--welcome";
+    if (argc != 2 && !welcomeOnly) {
+        std::fprintf(stderr, "usage: install-timer [--welcome] SETUP.EXE\n");
         return 2;
     }
+    const char* setup = argv[argc - 1];
     RobotProcess process;
     const LARGE_INTEGER started = Now();
-    if (!StartProgram(argv[1], {}, process)) {
-        std::fprintf(stderr, "install-timer: cannot start %s\n", argv[1]);
+    if (!StartProgram(setup, {}, process)) {
+        std::fprintf(stderr, "install-timer: cannot start %s\n", setup);
         return 1;
     }
     HWND welcome = ExpectPage(process, IDC_WELCOME_FOLDER, 120000, "Welcome");
     if (!welcome) return 1;
     std::printf("welcome %.3f\n", Seconds(started, Now()));
+    if (welcomeOnly) {
+        std::fflush(stdout);
+        Terminate(process);
+        return 0;
+    }
     Press(welcome, IDC_NEXT);
     HWND license = ExpectPage(process, IDC_LICENSE_TEXT, 60000, "License");
     if (!license) return 1;
