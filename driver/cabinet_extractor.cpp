@@ -169,15 +169,19 @@ int Open(const char* name, int flags, int mode) {
     return RangeHandleBase + int(index);
 }
 
+// Names a data file that is not the one the installer was made with, and fails the extraction.
+bool MarkDamaged(const Slice& slice) {
+    Extraction().DamagedSlice = State().cabinetPath + slice.name;
+    State().failed = true;
+    return false;
+}
+
 // Ends a data file's hash once all of it is hashed; false when the digest is not the one the
 // installer carries (DamagedSlice then names the file).
 bool FinishSlice(SliceCheck& check, const Slice& slice) {
     if (check.done || check.hashedUpTo < int64_t(slice.size)) return true;
     check.done = true;
-    if (Sha256End(check.hash) == slice.sha256) return true;
-    Extraction().DamagedSlice = State().cabinetPath + slice.name;
-    State().failed = true;
-    return false;
+    return Sha256End(check.hash) == slice.sha256 || MarkDamaged(slice);
 }
 
 // Hashes what the data file holds from where its hash stands up to `to`, reading it for the
@@ -256,7 +260,10 @@ int Close(int handle) {
         // A data file whose blocks this pass read is hashed to its end before it is let go.
         SliceCheck& check = CallingPass().sliceChecks[size_t(range->slice)];
         const Slice& slice = State().slices[size_t(range->slice)];
-        if (check.blocksRead && !check.done) intact = HashUpTo(*range, check, int64_t(slice.size)) && FinishSlice(check, slice);
+        // One that ends before its size (cut since the start) is damaged too.
+        if (check.blocksRead && !check.done) {
+            intact = HashUpTo(*range, check, int64_t(slice.size)) ? FinishSlice(check, slice) : MarkDamaged(slice);
+        }
     }
     const int result = _close(range->descriptor);
     *range = RangeHandle();
