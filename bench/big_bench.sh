@@ -32,13 +32,7 @@ trap 'rm -rf "$BIG"' EXIT
 
 package="$BIG/package" out="$BIG/out"
 cp -r "$BUILD/$TREE/demo/package" "$package"
-python3 - "$package/cfg/install.xml" <<'PY'
-import re, sys
-path = sys.argv[1]
-text = open(path, encoding="utf-8").read()
-text = re.sub(r"\s*<(PreExec|PostExec)>.*?</\1>", "", text, flags=re.S)
-open(path, "w", encoding="utf-8").write(text)
-PY
+python3 "$ROOT/bench/without_commands.py" "$package/cfg/install.xml"
 say "making a package of $GB GB: the PE data set, incompressible files, one file of 4.5 GB"
 "$ROOT/bench/make_pe_data.sh" "$package/files/pe"
 random_file() {  # random_file PATH MEGABYTES: incompressible bytes, fast

@@ -30,13 +30,7 @@ if [ ! -d "$package/files/pe" ]; then
     rm -rf "$package"
     cp -r "$BUILD/$TREE/demo/package" "$package"
     "$ROOT/bench/make_pe_data.sh" "$package/files/pe"
-    python3 - "$package/cfg/install.xml" <<'PY'
-import re, sys
-path = sys.argv[1]
-text = open(path, encoding="utf-8").read()
-text = re.sub(r"\s*<(PreExec|PostExec)>.*?</\1>", "", text, flags=re.S)
-open(path, "w", encoding="utf-8").write(text)
-PY
+    python3 "$ROOT/bench/without_commands.py" "$package/cfg/install.xml"
 fi
 small="$BENCH/small"
 if [ ! -d "$small" ]; then

@@ -56,6 +56,11 @@ bool MakeWorkspaceName(std::string& workspace) {
     return false;
 }
 
+bool MakeWorkspace(const std::string& workspace) {
+    MakeDirectories(workspace + "\\");
+    return IsDirectory(workspace);
+}
+
 bool RemoveTree(const std::string& folder) {
     if (folder.size() < 2) return false;
     std::string prefix = folder;

@@ -90,12 +90,8 @@ int ReadPayload(InstallerState& state) {
     std::string message;
     if (!MakeWorkspaceName(state.Workspace)) {
         message = "Unable to Create Cab in the folder named by TMP";
-    } else {
-        MakeDirectories(state.Workspace + "\\");
-        const DWORD attributes = GetFileAttributesA(state.Workspace.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            message = "Unable to Create Cab '" + state.Workspace + "\\files.cab'";
-        }
+    } else if (!MakeWorkspace(state.Workspace)) {
+        message = "Unable to Create Cab '" + state.Workspace + "\\files.cab'";
     }
     if (!message.empty()) {
         FatalMessage(message);
