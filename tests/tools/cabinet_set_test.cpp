@@ -59,6 +59,9 @@ const SetCase Cases[] = {
     {"cut_folder_with_empty_entries", 128 * 1024, 0, "none", CutFolderWithEmptyEntries, 3},
     {"quantum_cut_folder", 128 * 1024, 0, "quantum:21", CutFolderWithEmptyEntries, 3},
     {"fits_in_one", 1 << 20, 0, "mszip", FitsInOne, 1},
+    // Two stored records fill the first cabinet but for 4 bytes, too few for a piece of the third:
+    // the second is split instead.
+    {"split_the_last_whole_record", 66146, 0, "none", OneLargeFile, 4},
 };
 
 void PrintTo(const SetCase& c, std::ostream* out) { *out << c.name; }
@@ -147,11 +150,24 @@ TEST_P(CabinetSet, CabxReadsTheWholeSet) {
     EXPECT_EQ(run.out, Lines());
 }
 
-TEST_P(CabinetSet, SevenZipReadsTheWholeSet) {
-    if (!tooltest::HaveProgram("7zz")) GTEST_SKIP() << "7zz is not installed";
+// Both peers follow the set from its first cabinet; cabextract only joins a folder across
+// cabinets where the cabinet before ends with the first part of a split block.
+TEST_P(CabinetSet, PeersReadTheWholeSet) {
     std::map<std::string, std::string> expected;
     for (const CabinetEntry& entry : entries_) expected[entry.name] = entry.contents;
-    EXPECT_EQ(tooltest::ExtractWithTool("7zz x -y -bso0 -bsp0 -o", " " + tooltest::Quote(cabinets_[0])), expected);
+    struct Peer {
+        const char* program;
+        const char* before;  // the command up to the output folder
+    };
+    const Peer peers[] = {{"7zz", "7zz x -y -bso0 -bsp0 -o"}, {"cabextract", "cabextract -q -d "}};
+    bool ran = false;
+    for (const Peer& peer : peers) {
+        if (!tooltest::HaveProgram(peer.program)) continue;
+        SCOPED_TRACE(peer.program);
+        ran = true;
+        EXPECT_EQ(tooltest::ExtractWithTool(peer.before, " " + tooltest::Quote(cabinets_[0])), expected);
+    }
+    if (!ran) GTEST_SKIP() << "neither 7zz nor cabextract is installed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CabinetSet, ::testing::ValuesIn(Cases),

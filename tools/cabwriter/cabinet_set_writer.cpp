@@ -23,14 +23,26 @@ constexpr uint64_t NameRoom = 2 * (cab::MaxStringSize + 1);
 struct SpooledBlocks {
     std::vector<uint32_t> recordBytes;   // the CFDATA record's size, header included
     std::vector<uint32_t> uncompressed;  // cbUncomp
+    std::vector<uint64_t> spoolOffset;   // where the record starts in the spool
     std::vector<size_t> folderStart;     // each folder's first block
 };
 
-// A run of one folder's blocks in one cabinet.
+// A run of one folder's blocks in one cabinet. The first may be the rest of a block begun in
+// the cabinet before (its data from `headSkip` on); the last may be a block's first part,
+// `tailBytes` of its data, whose rest opens the next cabinet.
 struct Part {
     size_t folder;
     uint32_t first;  // block index within the folder
-    uint32_t count;
+    uint32_t count;  // CFDATA records in this cabinet
+    uint32_t headSkip = 0;
+    uint32_t tailBytes = 0;  // 0: the last block is whole
+};
+
+// One CFDATA record of a part: data bytes [from, to) of a block.
+struct Piece {
+    size_t block;  // index among all spooled blocks
+    uint32_t from, to;
+    bool whole;
 };
 
 struct Listing {
@@ -41,10 +53,28 @@ struct Listing {
 struct CabinetPlan {
     std::vector<Part> parts;
     std::vector<Listing> files;  // in list order
-    uint64_t spoolStart = 0, spoolEnd = 0;
+    uint64_t dataBytes = 0;      // the CFDATA records
 };
 
 uint64_t ListingBytes(const CabinetEntry& entry) { return cab::FileSize + entry.name.size() + 1; }
+
+uint32_t DataBytes(const SpooledBlocks& blocks, size_t block) { return blocks.recordBytes[block] - cab::DataHeaderSize; }
+
+Piece PieceOf(const SpooledBlocks& blocks, const Part& part, uint32_t k) {
+    const size_t block = blocks.folderStart[part.folder] + part.first + k;
+    const uint32_t from = k == 0 ? part.headSkip : 0;
+    const uint32_t to = (k + 1 == part.count && part.tailBytes > 0) ? from + part.tailBytes : DataBytes(blocks, block);
+    return Piece{block, from, to, from == 0 && to == DataBytes(blocks, block)};
+}
+
+uint64_t PartBytes(const SpooledBlocks& blocks, const Part& part) {
+    uint64_t bytes = 0;
+    for (uint32_t k = 0; k < part.count; ++k) {
+        const Piece piece = PieceOf(blocks, part, k);
+        bytes += cab::DataHeaderSize + (piece.to - piece.from);
+    }
+    return bytes;
+}
 
 // Where each folder's entries lie in its uncompressed stream, and the start of the last entry
 // that holds data (the only one a folder may be cut inside).
@@ -82,16 +112,15 @@ public:
 
     bool Plan(const CabinetSetOptions& set, std::vector<CabinetPlan>& plans, std::string& error) {
         size_t f = 0;
-        uint32_t b = 0;  // the next block of folder f to place
-        uint64_t spool = 0;
+        uint32_t b = 0;     // the next block of folder f to place
+        uint32_t skip = 0;  // its data bytes placed in the cabinet before
         while (f < folders_.size()) {
             CabinetPlan plan;
-            plan.spoolStart = spool;
             const uint64_t limit = plans.empty() ? set.firstCabinetBytes : set.cabinetBytes;
             uint64_t used = cab::HeaderSize + NameRoom;
             bool full = false;
             while (f < folders_.size() && !full) {
-                const bool continued = b > 0;
+                const bool continued = b > 0 || skip > 0;
                 const uint32_t blocks = folders_[f].blocks;
                 // Whole: the rest of the folder with every entry it lists here.
                 uint64_t listed = cab::FolderSize;
@@ -100,38 +129,33 @@ public:
                 } else {
                     for (size_t i = 0; i < folders_[f].entryCount; ++i) listed += ListingBytes(entries_[folders_[f].firstEntry + i]);
                 }
-                uint64_t rest = 0;
-                for (uint32_t k = b; k < blocks; ++k) rest += BlockBytes(f, k);
-                if (blocks - b <= MaxBlocksPerFolder && used + listed + rest <= limit) {
-                    plan.parts.push_back(Part{f, b, blocks - b});
-                    used += listed + rest;
-                    spool += rest;
+                const Part rest{f, b, blocks - b, skip, 0};
+                const uint64_t restBytes = PartBytes(blocks_, rest);
+                if (rest.count <= MaxBlocksPerFolder && used + listed + restBytes <= limit) {
+                    plan.parts.push_back(rest);
+                    used += listed + restBytes;
                     ++f;
-                    b = 0;
+                    b = skip = 0;
                     continue;
                 }
-                // Cut: as many blocks as fit, where the part left over belongs to the folder's
-                // last entry with data alone.
-                uint32_t count = 0;
-                uint64_t bytes = 0;
-                while (b + count < blocks && count < MaxBlocksPerFolder &&
-                       used + listed + bytes + BlockBytes(f, b + count) <= limit) {
-                    bytes += BlockBytes(f, b + count);
-                    ++count;
-                }
                 full = true;
-                if (count == 0 || (!continued && BlockStart(f, b + count) <= map_.lastDataStart[f])) break;
-                plan.parts.push_back(Part{f, b, count});
-                used += listed + bytes;
-                spool += bytes;
-                b += count;
+                Part cut;
+                if (used + listed >= limit || !Cut(rest, limit - used - listed, cut)) break;
+                // Every entry but the folder's last with data ends before the block the cut
+                // splits, so a reader starts each of them afresh.
+                const uint32_t split = cut.first + cut.count - 1;
+                if (!continued && BlockStart(f, split) <= map_.lastDataStart[f]) break;
+                plan.parts.push_back(cut);
+                used += listed + PartBytes(blocks_, cut);
+                b = split;
+                skip = PieceOf(blocks_, cut, cut.count - 1).to;
             }
             if (plan.parts.empty()) {
                 error = "a cabinet of " + std::to_string(limit) + " bytes cannot hold the folder of '" +
                         entries_[folders_[f].firstEntry].name + "' or its first block";
                 return false;
             }
-            plan.spoolEnd = spool;
+            for (const Part& part : plan.parts) plan.dataBytes += PartBytes(blocks_, part);
             List(plan);
             plans.push_back(std::move(plan));
         }
@@ -139,7 +163,37 @@ public:
     }
 
 private:
-    uint64_t BlockBytes(size_t folder, uint32_t block) const { return blocks_.recordBytes[blocks_.folderStart[folder] + block]; }
+    // The start of `rest` that fits in `room` bytes and ends with the first part of a block, as
+    // cabinet tools expect of a folder that goes on in the next cabinet: whole records while they
+    // fit, then as much of the next block as fits, at least one byte and never all of it. Where
+    // no byte of the next block fits, the last whole record is split instead.
+    bool Cut(const Part& rest, uint64_t room, Part& cut) const {
+        cut = rest;
+        cut.count = 0;
+        uint64_t bytes = 0;
+        for (;;) {
+            if (cut.count == rest.count || cut.count == MaxBlocksPerFolder) return false;
+            const Piece piece = PieceOf(blocks_, rest, cut.count);
+            const uint64_t left = room - bytes;
+            const uint32_t need = cab::DataHeaderSize + (piece.to - piece.from);
+            if (need <= left && cut.count + 1 < MaxBlocksPerFolder) {
+                bytes += need;
+                ++cut.count;
+                continue;
+            }
+            // Piece `cut.count` does not fit whole: split it, or the one before.
+            if (left > cab::DataHeaderSize && piece.to - piece.from > 1) {
+                cut.tailBytes = uint32_t(std::min<uint64_t>(left - cab::DataHeaderSize, piece.to - piece.from - 1));
+                ++cut.count;
+                return true;
+            }
+            if (cut.count == 0) return false;
+            const Piece last = PieceOf(blocks_, rest, cut.count - 1);
+            if (last.to - last.from < 2) return false;
+            cut.tailBytes = last.to - last.from - 1;
+            return true;
+        }
+    }
 
     // The uncompressed offset in its folder at which a block begins.
     uint64_t BlockStart(size_t folder, uint32_t block) const {
@@ -156,8 +210,8 @@ private:
         for (size_t p = 0; p < plan.parts.size(); ++p) {
             const Part& part = plan.parts[p];
             const FolderPlan& folder = folders_[part.folder];
-            const bool ends = part.first + part.count == folder.blocks;
-            if (part.first > 0) {
+            const bool ends = part.first + part.count == folder.blocks && part.tailBytes == 0;
+            if (part.first > 0 || part.headSkip > 0) {
                 plan.files.push_back(Listing{map_.lastDataEntry[part.folder],
                                              ends ? cab::FolderContinuedFromPrevious : cab::FolderContinuedBoth});
                 continue;
@@ -201,6 +255,39 @@ bool CopySpool(std::FILE* spool, uint64_t from, uint64_t to, std::FILE* out, std
     return true;
 }
 
+// Writes a cabinet's CFDATA records: runs of whole records straight from the spool, a split
+// block's part as a record of its own with its own checksum.
+bool WriteParts(const CabinetPlan& plan, const SpooledBlocks& blocks, std::FILE* spool, std::FILE* out, std::string& error) {
+    std::vector<uint8_t> data, record;
+    for (const Part& part : plan.parts) {
+        uint32_t k = 0;
+        while (k < part.count) {
+            Piece piece = PieceOf(blocks, part, k);
+            if (piece.whole) {
+                const uint64_t from = blocks.spoolOffset[piece.block];
+                uint64_t to = from;
+                for (; k < part.count && (piece = PieceOf(blocks, part, k)).whole; ++k) to += blocks.recordBytes[piece.block];
+                if (!CopySpool(spool, from, to, out, error)) return false;
+                continue;
+            }
+            data.resize(piece.to - piece.from);
+            const uint32_t uncompressed = piece.to == DataBytes(blocks, piece.block) ? blocks.uncompressed[piece.block] : 0;
+            if (!SeekFile(spool, int64_t(blocks.spoolOffset[piece.block] + cab::DataHeaderSize + piece.from)) ||
+                std::fread(data.data(), 1, data.size(), spool) != data.size()) {
+                error = "cannot read the spool";
+                return false;
+            }
+            MakeDataRecord(data.data(), uint32_t(data.size()), uncompressed, record);
+            if (std::fwrite(record.data(), 1, record.size(), out) != record.size()) {
+                error = "write error";
+                return false;
+            }
+            ++k;
+        }
+    }
+    return true;
+}
+
 void PutName(std::vector<uint8_t>& head, const std::string& name) {
     head.insert(head.end(), name.begin(), name.end());
     head.push_back(0);
@@ -226,7 +313,7 @@ bool MakeHead(const std::vector<CabinetEntry>& entries, const std::vector<Cabine
     uint32_t listBytes = 0;
     for (const Listing& file : plan.files) listBytes += uint32_t(ListingBytes(entries[file.entry]));
     const uint32_t dataStart = coffFiles + listBytes;
-    const uint64_t cabinetSize = dataStart + (plan.spoolEnd - plan.spoolStart);
+    const uint64_t cabinetSize = dataStart + plan.dataBytes;
     if (cabinetSize > UINT32_MAX) {
         error = "a cabinet of the set would be larger than 4 GB";
         return false;
@@ -257,7 +344,7 @@ bool MakeHead(const std::vector<CabinetEntry>& entries, const std::vector<Cabine
         PutU32(head, uint32_t(at));
         PutU16(head, part.count);
         PutU16(head, typeCompress);
-        for (uint32_t k = 0; k < part.count; ++k) at += blocks.recordBytes[blocks.folderStart[part.folder] + part.first + k];
+        at += PartBytes(blocks, part);
     }
     for (const Listing& file : plan.files) {
         const CabinetEntry& entry = entries[file.entry];
@@ -321,6 +408,7 @@ bool WriteCabinetSet(const std::vector<CabinetEntry>& entries, const CabinetOpti
             failure = "write error on '" + set.spoolPath + "'";
             return false;
         }
+        blocks.spoolOffset.push_back(blocks.spoolOffset.empty() ? 0 : blocks.spoolOffset.back() + blocks.recordBytes.back());
         blocks.recordBytes.push_back(uint32_t(record.size()));
         blocks.uncompressed.push_back(size);
         return true;
@@ -344,9 +432,9 @@ bool WriteCabinetSet(const std::vector<CabinetEntry>& entries, const CabinetOpti
         if (!out) return false;
         bool written = std::fwrite(head.data(), 1, head.size(), out) == head.size();
         if (!written) error = "write error";
-        written = written && CopySpool(spool, plans[c].spoolStart, plans[c].spoolEnd, out, error);
+        written = written && WriteParts(plans[c], blocks, spool, out, error);
         std::string closeError;
-        const bool closed = set.close(c, out, head.size() + (plans[c].spoolEnd - plans[c].spoolStart), closeError);
+        const bool closed = set.close(c, out, head.size() + plans[c].dataBytes, closeError);
         if (!written) return false;
         if (!closed) {
             error = closeError;

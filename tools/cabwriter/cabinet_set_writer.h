@@ -4,12 +4,15 @@
 //
 // Layout. The folders are planned and encoded as for one cabinet (folder_encoding.h), except
 // that entries of different top-level folders never share a folder, no folder of several entries
-// holds more than half a cabinet's size, and every encoded block waits in a spool file. Then the cabinets are laid out in order, each taking whole folders
-// while they fit. A folder that does not fit may be spread over the next cabinets only where the
-// part left over belongs to one entry, its last: a reader then finishes that entry in the next
-// cabinet and starts every later entry in a folder of its own, from its start. Cabinets are cut
-// only between blocks (no CFDATA block is split), and no cabinet holds more than 65535 blocks of
-// one folder (cCFData is 16 bits), which is how a single file of up to 4 GB - 1 crosses several.
+// // holds more than half a cabinet's size, and every encoded block waits in a spool file. Then the
+// cabinets are laid out in order, each taking whole folders while they fit. A folder that does
+// not fit may be spread over the next cabinets only where the part left over belongs to one
+// entry, its last: a reader then finishes that entry in the next cabinet and starts every later
+// entry in a folder of its own, from its start. A cabinet that ends inside a folder ends with
+// the first part of a block (cbUncomp 0) and the next cabinet opens with its rest, as Microsoft's
+// own sets do; some readers join a folder across cabinets only at such a split block. No cabinet
+// holds more than 65535 records of one folder (cCFData is 16 bits), which is how a single file
+// of up to 4 GB - 1 crosses several.
 //
 // Each cabinet lists its entries in this order: first the continuation of the entry that comes
 // from the cabinet before (iFolder 0xFFFD, or 0xFFFF when it goes on into the next one too),

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "cab/cab_format.h"
 #include "cab/checksum.h"
 #include "tools/cabwriter/folder_workers.h"
 #include "tools/cabwriter/little_endian.h"
@@ -154,6 +155,17 @@ bool PlanFolders(const std::vector<CabinetEntry>& entries, const FolderRules& ru
     return true;
 }
 
+uint32_t MakeDataRecord(const uint8_t* data, uint32_t size, uint32_t uncompressed, std::vector<uint8_t>& record) {
+    record.assign(cab::DataHeaderSize, 0);
+    SetU16(&record[4], size);
+    SetU16(&record[6], uncompressed);
+    uint32_t sum = cab::Checksum(data, size, 0);
+    sum = cab::Checksum(&record[4], 4, sum);
+    SetU32(&record[0], sum);
+    record.insert(record.end(), data, data + size);
+    return sum;
+}
+
 bool EncodeFolders(const std::vector<CabinetEntry>& entries, const std::vector<FolderPlan>& folders,
                    const CabinetOptions& options, const BlockRecordSink& records, Fingerprint& fingerprint,
                    std::string& error) {
@@ -165,21 +177,12 @@ bool EncodeFolders(const std::vector<CabinetEntry>& entries, const std::vector<F
     std::vector<uint8_t> record;
     FolderSink sink;
     sink.begin = records.begin;
-    // Makes one encoded block a CFDATA record: csum (over the data, then cbData and cbUncomp,
-    // seeded with the data's sum), cbData, cbUncomp, the data.
     sink.store = [&](const std::vector<uint8_t>& block, uint32_t size, std::string& failure) {
         if (block.size() > encoder->maxCompressedSize || block.size() > 0xFFFF) {
             failure = "a compressed block is larger than the method allows (" + std::to_string(block.size()) + " bytes)";
             return false;
         }
-        record.assign(8, 0);
-        SetU16(&record[4], uint32_t(block.size()));
-        SetU16(&record[6], size);
-        uint32_t sum = cab::Checksum(block.data(), uint32_t(block.size()), 0);
-        sum = cab::Checksum(&record[4], 4, sum);
-        SetU32(&record[0], sum);
-        fingerprint.Add(sum);
-        record.insert(record.end(), block.begin(), block.end());
+        fingerprint.Add(MakeDataRecord(block.data(), uint32_t(block.size()), size, record));
         if (!records.store(record, size, failure)) return false;
         done += size;
         return true;

@@ -45,6 +45,11 @@ struct Fingerprint {
     uint16_t Fold() const { return uint16_t(hash ^ (hash >> 16)); }
 };
 
+// Makes `record` a CFDATA record of `data` (no reserve): csum (over the data, then cbData and
+// cbUncomp, seeded with the data's sum), cbData, cbUncomp, the data. Returns the checksum. A
+// block's first part, whose rest opens the next cabinet, has an `uncompressed` of 0.
+uint32_t MakeDataRecord(const uint8_t* data, uint32_t size, uint32_t uncompressed, std::vector<uint8_t>& record);
+
 // Where the encoded blocks go, in cabinet order: `begin` before a folder's first block, `store`
 // for each block as a whole CFDATA record (header and data; it depends on nothing but the block),
 // with its uncompressed size. False, with the error set, stops the encoding.
