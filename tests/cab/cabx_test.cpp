@@ -182,7 +182,8 @@ TEST_F(CabxCommand, FailuresNameTheErrorAndExit1) {
 }
 
 // Several folders are decoded side by side; the lines still come in list order, and a failure
-// in a later folder prints every line before its entry and nothing after it.
+// in a later folder prints every line before its entry and nothing after it. Extraction runs
+// side by side too: every file written whole, and a failure is reported at its entry.
 TEST_F(CabxCommand, FoldersSideBySideKeepTheListOrder) {
     // Entries of folders 0, 1, 0, 2, 1, in that order; folder 2 also holds a second entry.
     const std::vector<std::pair<std::string, uint16_t>> entries = {
@@ -210,6 +211,17 @@ TEST_F(CabxCommand, FoldersSideBySideKeepTheListOrder) {
     EXPECT_EQ(damaged.out, expected.substr(0, expected.find("  d.txt") - 32));
     EXPECT_EQ(damaged.err.rfind("cabx: CorruptCabinet: ", 0), 0u) << damaged.err;
     EXPECT_NE(damaged.err.find("(entry 'd.txt')"), std::string::npos) << damaged.err;
+
+    const Result extracted = Cabx("extract -d out several.cab");
+    EXPECT_EQ(extracted.exitCode, 0) << extracted.err;
+    for (const auto& [name, folder] : entries) {
+        EXPECT_EQ(ReadAll(dir_ + "/out/" + name), std::string(3000 + name[0], name[0])) << name;
+    }
+    const Result failed = Cabx("extract -d bad damaged.cab");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err.rfind("cabx: CorruptCabinet: ", 0), 0u) << failed.err;
+    EXPECT_NE(failed.err.find("(entry 'd.txt')"), std::string::npos) << failed.err;
+    EXPECT_EQ(ReadAll(dir_ + "/bad/a.txt"), std::string(3000 + 'a', 'a'));
 }
 
 // Entries larger than what a thread keeps before hashing (8 MB), and entries that straddle

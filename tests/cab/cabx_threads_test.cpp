@@ -1,11 +1,12 @@
-// `cabx test` decodes the folders of a cabinet side by side, one thread each, and every run of
-// it must end well and print the same lines. Its threads once crashed the Windows builds as they
+// `cabx test` and `cabx extract` decode the folders of a cabinet side by side, one thread
+// each, and every run must end well with the same lines or the same files. Its threads once crashed the Windows builds as they
 // ended, in about one run of seven (a per-thread table of open files whose destructor ran after
 // the thread's TLS memory was gone; native builds never showed it). One run ends a thread per
 // folder, so many runs over a cabinet of many small folders end hundreds of threads; LZX
 // (the largest decoder state) and MSZIP (the default method) each get their own cabinet.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tests/tools/tool_test_support.h"
 #include "tools/cabwriter/cabinet_writer.h"
 #include "tools/cabx/cabinet_locator.h"
+#include "tools/cabx/commands.h"
 #include "tools/cabx/folder_test.h"
 #include "tools/cabx/md5.h"
 
@@ -56,6 +58,21 @@ TEST_P(CabxThreads, ManyRunsOfManyFoldersSideBySideGiveTheSameLines) {
         ASSERT_EQ(ReadTestFile(linesPath), expected) << "run " << run;
     }
     std::remove(linesPath.c_str());
+
+    // Extraction: as many passes as processors (at least two on the machines that run this).
+    CabxOptions extract;
+    extract.command = CabxOptions::Extract;
+    extract.file = cabinet;
+    extract.directory = TestFilePath("extracted");
+    for (int run = 0; run < Runs / 3; ++run) {
+        std::filesystem::remove_all(extract.directory);
+        ASSERT_EQ(RunCommand(extract), 0) << "extract run " << run;
+        for (const cabwriter::CabinetEntry& entry : entries) {
+            ASSERT_TRUE(ReadTestFile(extract.directory + "/data/" + entry.name.substr(5)) == entry.contents)
+                << "extract run " << run << ": " << entry.name;
+        }
+    }
+    std::filesystem::remove_all(extract.directory);
     std::remove(cabinet.c_str());
 }
 

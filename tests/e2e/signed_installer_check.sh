@@ -2,7 +2,9 @@
 # A signed installer, end to end: the demo package packed by mksetup.exe, signed by osslsigncode
 # with a test certificate made here, verified; cabx.exe and mksetup.exe inspect read it as they
 # read the unsigned one; both installers, walked by the demo walker under Wine, install with
-# byte-identical logs; a changed payload byte fails the signature (the payload is covered).
+# byte-identical logs; a changed payload byte fails the signature (the payload is covered). An
+# installer with a data file beside it (its size and SHA-256 in the signed payload) is signed,
+# verified and installed the same way.
 #
 # usage: signed_installer_check.sh <wine runner> <bin folder> <demo package> <work folder>
 # WINEPREFIX names the prefix the installers run in.
@@ -26,6 +28,15 @@ osslsigncode sign -certs cert.pem -key key.pem -n "Zel Test" -in unsigned.exe -o
 osslsigncode verify -CAfile cert.pem -in signed.exe >verify.txt 2>&1 || { cat verify.txt; fail "verify"; }
 [ $(wc -c <signed.exe) -gt $(wc -c <unsigned.exe) ] || fail "signing added nothing"
 
+# Slices just larger than the stub: setup.exe holds the start of the payload, a data file the rest.
+slice=$(( ($(wc -c <"$bin/setup-stub.exe") + 131072) / 1024 ))K
+"$runner" "$bin/mksetup.exe" -o sliced.exe --slice-size "$slice" --stub "$(windows "$bin/setup-stub.exe")" \
+    "$(windows "$package")" || fail "mksetup.exe --slice-size $slice"
+[ -f sliced-01.bin ] || fail "no data file beside sliced.exe"
+osslsigncode sign -certs cert.pem -key key.pem -n "Zel Test" -in sliced.exe -out sliced-signed.exe >/dev/null ||
+    fail "osslsigncode sign sliced.exe"
+osslsigncode verify -CAfile cert.pem -in sliced-signed.exe >verify.txt 2>&1 || { cat verify.txt; fail "verify sliced"; }
+
 for tool in "cabx.exe test" "mksetup.exe inspect"; do
     set -- $tool
     "$runner" "$bin/$1" "$2" unsigned.exe | sed 's/^unsigned.exe/FILE/' >unsigned.txt || fail "$tool unsigned.exe"
@@ -34,7 +45,7 @@ for tool in "cabx.exe test" "mksetup.exe inspect"; do
 done
 
 game="$WINEPREFIX/drive_c/Games/Zel Demo Game"
-for installer in unsigned signed; do
+for installer in unsigned signed sliced-signed; do
     rm -rf "$game"
     mkdir -p "pictures-$installer"
     DEMO_GAME_EXIT=1 "$runner" "$bin/demo-walker.exe" "$(windows "$work/$installer.exe")" \
@@ -45,7 +56,9 @@ for installer in unsigned signed; do
     cp "$game/install.log" "$installer.log" || fail "no install log from the $installer installer"
 done
 rm -rf "$game"
-cmp -s unsigned.log signed.log || { diff unsigned.log signed.log; fail "the install logs differ"; }
+for installer in signed sliced-signed; do
+    cmp -s unsigned.log $installer.log || { diff unsigned.log $installer.log; fail "the $installer install log differs"; }
+done
 
 cp signed.exe changed.exe
 size=$(wc -c <unsigned.exe)
@@ -53,4 +66,4 @@ printf 'X' | dd of=changed.exe bs=1 seek=$((size - 100)) conv=notrunc 2>/dev/nul
 if osslsigncode verify -CAfile cert.pem -in changed.exe >/dev/null 2>&1; then
     fail "a changed payload byte still verifies"
 fi
-echo "signed installer: verified, read and installed as the unsigned one"
+echo "signed installers, single and with a data file: verified, read and installed as the unsigned one"

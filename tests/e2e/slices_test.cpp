@@ -10,14 +10,14 @@
 
 namespace {
 
-// A payload of three slices or more: the stub (about 200 KB) and cfg\ in setup.exe, the game's
+// A payload of four slices: the stub (about 200 KB) and cfg\ in setup.exe, the game's
 // incompressible file spread over the rest.
 constexpr uint64_t SliceBytes = 400 * 1024;
 
 TestPackage SlicedPackage() {
     TestPackage package;
     package.sliceBytes = SliceBytes;
-    std::string movie(900000, '\0');
+    std::string movie(1300000, '\0');
     uint32_t seed = 7;
     for (char& byte : movie) byte = char((seed = seed * 1103515245 + 12345) >> 16);
     package.files["movie.bin"] = movie;
@@ -120,12 +120,14 @@ TEST_F(Wizard, DamagedSliceEndsWithCode5AndNamesTheFile) {
         InstallerRun& run = Build(package);
         const std::string slice = SlicePath(run, 2);
         std::string bytes = ReadTestFile(slice);
-        // The first block of the first folder: its checksum, then, 100 bytes into its data
-        // (incompressible bytes that MSZIP stores as they are), one byte changed.
+        // The second record of the folder (the first is the rest of a block split with the
+        // cabinet before): its checksum, then, 100 bytes into its data (incompressible bytes
+        // that MSZIP stores as they are), one byte changed.
         const size_t names = Field(bytes, 30, 2) & 3;  // previous and next cabinet named
         ASSERT_EQ(names, 3u);
         const size_t coffFiles = Field(bytes, 16, 4);
-        const size_t block = Field(bytes, coffFiles - 8, 4);  // the last CFFOLDER's coffCabStart
+        const size_t first = Field(bytes, coffFiles - 8, 4);  // the last CFFOLDER's coffCabStart
+        const size_t block = first + 8 + Field(bytes, first + 4, 2);
         if (checksumFixedUp) bytes.replace(block, 4, 4, '\0');
         bytes[block + 8 + 100] ^= 0x5A;
         WriteBytes(slice, bytes);

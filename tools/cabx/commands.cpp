@@ -1,7 +1,10 @@
 // list, test and extract (see commands.h). One notify function serves all three; the command
-// decides what CopyFile and CloseFileInfo do with each entry.
+// decides what CopyFile and CloseFileInfo do with each entry. A cabinet of several folders is
+// extracted as the installer extracts it: one decoder pass per processor, side by side, each
+// walking the whole list and taking the folders no other pass has taken.
 #include "tools/cabx/commands.h"
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -14,20 +17,46 @@
 #include "tools/cabx/cabinet_locator.h"
 #include "tools/cabx/entry_file.h"
 #include "tools/cabx/file_client.h"
+#include "tools/cabx/folder_scan.h"
 #include "tools/cabx/folder_test.h"
 #include "tools/cabx/hash_pipeline.h"
 
 namespace {
 
+// What the passes of a side-by-side extraction share.
+struct FolderClaims {
+    std::vector<std::atomic<int>> owner;  // per folder: the pass decoding it, 0 while nobody is
+    std::atomic<bool> failed{false};      // a pass failed: the others stop at their next entry
+    explicit FolderClaims(size_t folders) : owner(folders) {
+        for (auto& o : owner) o = 0;
+    }
+};
+
 struct Run {
     const CabxOptions* options;
-    HashPipeline* hashing;    // test: the thread that hashes and prints
-    std::string outputPath;   // extract: the entry being written
-    std::string entry;        // the entry being decoded, for the failure message
+    HashPipeline* hashing = nullptr;  // test: the thread that hashes and prints
+    std::string outputPath;           // extract: the entry being written
+    std::string entry;                // the entry being decoded, for the failure message
     // A failure cabx itself found, reported instead of the decoder's UserAbort.
     std::string failureName;
     std::string failureSentence;
+    // Side by side: the shared claims, this pass's mark (1 and up), entries offered so far, and
+    // whether it stopped only because another pass had failed.
+    FolderClaims* claims = nullptr;
+    int id = 0;
+    size_t offered = 0;
+    bool stopped = false;
+    bool ok = false;
+    cab::ErrorRecord error{};
 };
+
+// True when the pass decodes this folder: it is the first to ask for it, or took it before.
+bool ClaimFolder(Run& run, uint16_t folder) {
+    if (run.claims == nullptr) return true;
+    if (folder >= run.claims->owner.size()) return false;  // the list changed: not this pass's
+    int owner = 0;
+    return run.claims->owner[folder].compare_exchange_strong(owner, run.id) || owner == run.id;
+}
 
 void HashSink(void* context, const void* data, uint32_t size) {
     HashBytes(static_cast<Run*>(context)->hashing, data, size);
@@ -89,6 +118,12 @@ int Notify(int kind, cab::Notification* n) {
     Run& run = *static_cast<Run*>(n->user);
     switch (kind) {
     case cab::CopyFile:
+        run.offered++;
+        if (run.claims != nullptr && run.claims->failed.load()) {
+            run.stopped = true;
+            return -1;
+        }
+        if (!ClaimFolder(run, n->iFolder)) return 0;
         run.entry = n->str1;
         switch (run.options->command) {
         case CabxOptions::List:
@@ -128,6 +163,59 @@ int Notify(int kind, cab::Notification* n) {
     }
 }
 
+// The failure a pass ended with: cabx's own, or the decoder's.
+CommandFailure FailureOf(const Run& run) {
+    CommandFailure failure{cab::ErrorName(run.error.code), cab::ErrorSentence(run.error.code), run.entry};
+    if (!run.failureName.empty()) {
+        failure.name = run.failureName;
+        failure.sentence = run.failureSentence;
+    } else if (run.error.code == cab::UnknownVersion) {
+        char version[32];
+        std::snprintf(version, sizeof version, " (version 0x%04x)", static_cast<unsigned>(run.error.detail));
+        failure.sentence += version;
+    }
+    return failure;
+}
+
+// One walk over the cabinet set with a decoder of its own.
+void RunPass(Run& run, const CabinetLocation& location) {
+    cab::Decoder* decoder = CreateFileDecoder(&run.error);
+    if (decoder == nullptr) return;
+    if (run.hashing != nullptr) cab::SetBlockBuffer(decoder, HashBlockBuffer, run.hashing);
+    run.ok = cab::CopySet(decoder, location.name.c_str(), location.folder.c_str(), Notify, nullptr, &run) == 1;
+    cab::Destroy(decoder);
+    if (!run.ok && run.claims != nullptr && !run.stopped) run.claims->failed = true;
+}
+
+// Extracts a cabinet of several independent folders with up to `threads` passes side by side.
+// False, with nothing done, when it is a single folder or part of a set; otherwise true with
+// the exit status. Of several failures the one at the earliest entry is reported.
+bool ExtractFoldersSideBySide(const CabxOptions& options, const CabinetLocation& location, unsigned threads,
+                              int& exitStatus) {
+    FolderScan scan;
+    if (threads < 2 || !ScanFolders(location, scan) || scan.folderCount < 2) return false;
+    FolderClaims claims(scan.folderCount);
+    std::vector<Run> runs(threads < scan.folderCount ? threads : unsigned(scan.folderCount));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        runs[i].options = &options;
+        runs[i].claims = &claims;
+        runs[i].id = int(i) + 1;
+    }
+    std::vector<std::thread> passes;
+    for (size_t i = 1; i < runs.size(); ++i) passes.emplace_back(RunPass, std::ref(runs[i]), std::cref(location));
+    RunPass(runs[0], location);
+    for (std::thread& pass : passes) pass.join();
+
+    const Run* first = nullptr;
+    for (const Run& run : runs) {
+        if (run.ok || run.stopped) continue;
+        if (first == nullptr || run.offered < first->offered) first = &run;
+    }
+    exitStatus = first == nullptr ? 0 : 1;
+    if (first != nullptr) PrintFailure(FailureOf(*first));
+    return true;
+}
+
 }  // namespace
 
 int RunCommand(const CabxOptions& options) {
@@ -141,35 +229,18 @@ int RunCommand(const CabxOptions& options) {
         RegisterCabinetRange(location.folder + location.name, location.offset, location.length);
     }
     int status = 0;
-    if (options.command == CabxOptions::Test &&
-        TestFoldersSideBySide(location, std::thread::hardware_concurrency(), stdout, status)) {
+    const unsigned threads = std::thread::hardware_concurrency();
+    if (options.command == CabxOptions::Test && TestFoldersSideBySide(location, threads, stdout, status)) return status;
+    if (options.command == CabxOptions::Extract && ExtractFoldersSideBySide(options, location, threads, status)) {
         return status;
     }
-    cab::ErrorRecord error;
-    cab::Decoder* decoder = CreateFileDecoder(&error);
-    if (decoder == nullptr) {
-        std::fprintf(stderr, "cabx: %s: %s\n", cab::ErrorName(error.code), cab::ErrorSentence(error.code));
-        return 1;
-    }
-    Run run{&options, nullptr, {}, {}, {}, {}};
-    if (options.command == CabxOptions::Test) {
-        run.hashing = StartHashPipeline();
-        cab::SetBlockBuffer(decoder, HashBlockBuffer, run.hashing);
-    }
-    const int ok = cab::CopySet(decoder, location.name.c_str(), location.folder.c_str(), Notify, nullptr, &run);
-    cab::Destroy(decoder);
+    Run run;
+    run.options = &options;
+    if (options.command == CabxOptions::Test) run.hashing = StartHashPipeline();
+    RunPass(run, location);
     if (run.hashing != nullptr) FinishHashPipeline(run.hashing);
     std::fflush(stdout);
-    if (ok) return 0;
-    CommandFailure failure{cab::ErrorName(error.code), cab::ErrorSentence(error.code), run.entry};
-    if (!run.failureName.empty()) {
-        failure.name = run.failureName;
-        failure.sentence = run.failureSentence;
-    } else if (error.code == cab::UnknownVersion) {
-        char version[32];
-        std::snprintf(version, sizeof version, " (version 0x%04x)", static_cast<unsigned>(error.detail));
-        failure.sentence += version;
-    }
-    PrintFailure(failure);
+    if (run.ok) return 0;
+    PrintFailure(FailureOf(run));
     return 1;
 }

@@ -1,7 +1,8 @@
 // The side-by-side folder test (see folder_test.h). A first pass reads only the file list to
-// learn each entry's folder. Then every thread runs the decoder over the whole list, accepting
-// the entries of the folders it has claimed: skipped entries cost nothing, since a folder is
-// decoded only for an entry that is accepted, and a claimed folder is decoded by one thread only.
+// learn each entry's folder (folder_scan.h). Then every thread runs the decoder over the whole
+// list, accepting the entries of the folders it has claimed: skipped entries cost nothing, since
+// a folder is decoded only for an entry that is accepted, and a claimed folder is decoded by one
+// thread only.
 #include "tools/cabx/folder_test.h"
 
 #include <algorithm>
@@ -20,43 +21,14 @@
 #include <sys/mman.h>
 #endif
 
-#include "cab/cab_format.h"
 #include "cab/cabinet.h"
-#include "payload/file_pieces.h"
 #include "tools/cabx/file_client.h"
+#include "tools/cabx/folder_scan.h"
 #include "tools/cabx/md5.h"
 
 namespace {
 
 constexpr int Unclaimed = -1;
-
-// What the list pass learns.
-struct ListScan {
-    std::vector<uint16_t> folders;  // each entry's folder, in list order
-    bool ofASet = false;            // the cabinet names a next or a previous one, or holds pieces
-};
-
-int ScanNotify(int kind, cab::Notification* n) {
-    ListScan& scan = *static_cast<ListScan*>(n->user);
-    switch (kind) {
-    case cab::CabinetInfo:
-        if (n->str1 != nullptr && n->str1[0] != '\0') scan.ofASet = true;
-        return 0;
-    case cab::PartialFile:
-        scan.ofASet = true;
-        return 0;
-    case cab::CopyFile: {
-        // The pieces of a large file are hashed as one, in order: by the one-pass test.
-        std::string whole;
-        uint32_t piece = 0, pieces = 0;
-        if (ParsePieceName(n->str1, whole, piece, pieces)) scan.ofASet = true;
-        scan.folders.push_back(n->iFolder);
-        return 0;  // skipped: nothing is decoded
-    }
-    default:
-        return 0;
-    }
-}
 
 // Shared by the threads.
 struct FolderTest {
@@ -331,21 +303,9 @@ void PrintFailure(const CommandFailure& failure) {
 
 bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, std::FILE* out, int& exitStatus) {
     if (threads < 2) return false;
-    ListScan scan;
-    {
-        cab::ErrorRecord error;
-        cab::Decoder* decoder = CreateFileDecoder(&error);
-        if (decoder == nullptr) return false;
-        const int ok = cab::Copy(decoder, location.name.c_str(), location.folder.c_str(), 0, ScanNotify, nullptr, &scan);
-        cab::Destroy(decoder);
-        // A list that does not read is left to the one-pass test, which reports it.
-        if (!ok || scan.ofASet) return false;
-    }
-    size_t folders = 0;
-    for (uint16_t f : scan.folders) {
-        if (f >= cab::FolderContinuedFromPrevious) return false;
-        if (f + size_t{1} > folders) folders = f + size_t{1};
-    }
+    FolderScan scan;
+    if (!ScanFolders(location, scan)) return false;
+    const size_t folders = scan.folderCount;
     if (folders < 2) return false;
 
     FolderTest test(folders);

@@ -19,8 +19,8 @@ const char Usage[] =
     "  test     decode every entry without writing; print '<md5>  <name>' for each, in list\n"
     "           order (the folders of a cabinet are decoded side by side)\n"
     "  extract  write the entries under DIR (default: the current folder); with -p only those\n"
-    "           whose names begin with PREFIX, with PREFIX removed. Entries whose names would\n"
-    "           leave DIR are refused.\n"
+    "           whose names begin with PREFIX, with PREFIX removed (the folders of a cabinet\n"
+    "           are decoded side by side). Entries whose names would leave DIR are refused.\n"
     "Exit status: 0 success, 1 failure (the error's name and a sentence on stderr), 2 usage.\n";
 
 int UsageError(const char* message) {
