@@ -48,6 +48,7 @@ bool RunCommands(const std::vector<ExecItem>& items) {
             continue;
         }
         if (!item.SilentFail) {
+            NoteFailure(ExitCommandFailed);
             FatalMessage("Failed to execute '" + file + "'");
             return false;
         }

@@ -16,3 +16,8 @@ InstallerState& Installer() { return TheInstaller; }
 DefineTable& Defines() { return TheDefines; }
 PropertyTable& Properties() { return TheProperties; }
 InstallConfig& Config() { return TheConfig; }
+
+void NoteFailure(int exitCode) {
+    int none = 0;
+    TheInstaller.FailureCode.compare_exchange_strong(none, exitCode);
+}

@@ -10,20 +10,12 @@
 #include "config/define_table.h"
 #include "config/property_table.h"
 #include "config/install_config.h"
+#include "config/setup_switches.h"
 #include "filerange/file_range.h"
 #include "payload/slice_table.h"
 
 // The wizard's pages in the order the driver shows them.
 enum WizardPage { PreparePage = 0, WelcomePage = 1, OptionsPage = 2, LicensePage = 3, InstallPage = 4, LaunchPage = 5 };
-
-// Process exit codes.
-enum ExitCode {
-    ExitCompleted = 0,
-    ExitDirectXTooOld = 2,
-    ExitExeUnreadable = 4,
-    ExitPayloadUnreadable = 5,  // also: the Workspace could not be made
-    ExitAbandoned = 10,
-};
 
 struct InstallerState {
     std::string ExePath;
@@ -38,7 +30,14 @@ struct InstallerState {
     std::atomic<bool> Aborted{false};  // the run is being abandoned
     bool NoAbortPage = false;          // props.xml failed: no AbortPage at the end
     int ExitCode = ExitCompleted;
+    SetupSwitches Switches;            // the command line
+    // The exit code a silent run ends with when it is abandoned: the first failure's (see
+    // NoteFailure); 0 while none is known, which gives ExitAbandoned.
+    std::atomic<int> FailureCode{0};
 };
+
+// Records why a silent run fails, unless an earlier failure was recorded first.
+void NoteFailure(int exitCode);
 
 InstallerState& Installer();
 DefineTable& Defines();

@@ -2,6 +2,19 @@
 #include "driver/messages.h"
 
 #include "driver/installer_state.h"
+#include "driver/run_log.h"
+
+bool SilentRun() { return Installer().Switches.mode != SetupMode::Interactive; }
+
+int ShowBox(HWND owner, const std::string& text, const std::string& title, UINT type, int silentAnswer) {
+    if (!SilentRun()) return MessageBoxA(owner, text.c_str(), title.c_str(), type);
+    std::string line = title + ": " + text;
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    RunLog(line);
+    return silentAnswer;
+}
 
 void FatalMessage(const std::string& text) {
     // Aborted goes up before the box appears, so pages polling it already see it while the box
@@ -9,11 +22,12 @@ void FatalMessage(const std::string& text) {
     Installer().Aborted = true;
     std::string message = Defines().Expand(text);
     std::string title = Defines().Expand("%FATAL_POPUP_TITLE%");
-    MessageBoxA(nullptr, message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    if (!SilentRun()) RunLog("Error: " + message);
+    ShowBox(nullptr, message, title, MB_OK | MB_ICONERROR, IDOK);
 }
 
 bool ConfirmCancel(HWND owner) {
-    if (Installer().Aborted) return true;
+    if (Installer().Aborted || SilentRun()) return true;
     std::string message = Defines().Expand("%ABORT_POPUP_TEXT%");
     std::string title = Defines().Expand("%ABORT_POPUP_TITLE%");
     return MessageBoxA(owner, message.c_str(), title.c_str(), MB_YESNO | MB_DEFBUTTON2) == IDYES;

@@ -9,6 +9,7 @@
 #include "driver/extraction_state.h"
 #include "driver/installer_state.h"
 #include "driver/messages.h"
+#include "driver/run_log.h"
 #include "install/install_log.h"
 #include "install/registry.h"
 #include "install/shortcuts.h"
@@ -41,23 +42,37 @@ bool ExtractFiles() {
     if (!extracted && extraction.DamagedSlice.empty()) {
         std::string text = Defines().Expand("%UNINSTALL_ENSURE_NOT_RUNNING_TEXT%");
         std::string title = Defines().Expand("%UNINSTALL_ENSURE_NOT_RUNNING_TITLE%");
-        if (MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
-            extracted = extract();
-        }
+        // A silent run cannot wait for someone to close the game: it does not retry.
+        if (ShowBox(nullptr, text, title, MB_OKCANCEL | MB_ICONEXCLAMATION, IDCANCEL) == IDOK) extracted = extract();
     }
     if (!extracted && !extraction.DamagedSlice.empty()) {
         // The run ends as one whose payload cannot be read. What was written before stays,
         // listed in the log for the uninstaller.
         const std::string& path = extraction.DamagedSlice;
+        NoteFailure(ExitPayloadUnreadable);
         FatalMessage("The file '" + FileNamePart(path) + "' in the folder '" + DirectoryPart(path) +
                      "\\' is damaged: it is not the file this setup was made with. Copy or download it again.");
         Installer().ExitCode = ExitPayloadUnreadable;
     } else if (!extracted) {
+        // Not when the player cancelled: that is no failure to write.
+        if (!Installer().Aborted) NoteFailure(ExitFileNotWritten);
         extraction.ExtractFailed = true;
     }
     // Also after a failure: the files created before it must be known to the uninstaller.
     for (const std::string& file : extraction.ExtractedFiles) WriteLogLine(LogLine::File, file);
     return extracted;
+}
+
+// What the extraction wrote, for the Add/Remove Programs entry's size.
+uint64_t InstalledBytes(const std::vector<std::string>& files) {
+    uint64_t bytes = 0;
+    for (const std::string& file : files) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data)) {
+            bytes += uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+        }
+    }
+    return bytes;
 }
 
 DWORD WINAPI InstallWorkerThread(LPVOID) {
@@ -69,23 +84,42 @@ DWORD WINAPI InstallWorkerThread(LPVOID) {
 
 void RunInstallWorker() {
     const InstallConfig& config = Config();
+    if (!config.PreExec.empty()) RunLog("Running the commands before the install");
     bool ok = RunCommands(config.PreExec);
 
     std::string logPath = Defines().Expand(config.InstallLog);
     MakeDirectories(DirectoryPart(logPath));
     if (!OpenInstallLog(logPath)) {
+        NoteFailure(ExitSetupFailed);
         FatalMessage("Failed to Create Install Log '" + logPath + "'");
         ok = false;
     }
     std::string props = Installer().Workspace + "\\props.xml";
     if (!CopyFileA(props.c_str(), PropsCopyName(logPath).c_str(), FALSE)) {
+        NoteFailure(ExitSetupFailed);
         FatalMessage("Failed to copy properties file");
         ok = false;
     }
     WriteLogHeader(config);
 
-    if (ok) ok = ExtractFiles();
-    if (ok && WriteRegistry(config, Defines()) && CreateShortcuts(config, Defines())) RunCommands(config.PostExec);
+    if (ok) {
+        RunLog("Writing the game's files");
+        ok = ExtractFiles();
+    }
+    if (ok) {
+        RunLog("Writing the registry values and the Add/Remove Programs entry");
+        ok = WriteRegistry(config, Defines(), InstalledBytes(Extraction().ExtractedFiles));
+        if (!ok) NoteFailure(ExitSetupFailed);
+    }
+    if (ok) {
+        RunLog("Creating the shortcuts");
+        ok = CreateShortcuts(config, Defines(), !Installer().Switches.noIcons);
+        if (!ok) NoteFailure(ExitSetupFailed);
+    }
+    if (ok && !config.PostExec.empty()) {
+        RunLog("Running the commands after the install");
+        RunCommands(config.PostExec);
+    }
     PublishWorkerDone();
 }
 

@@ -3,6 +3,8 @@
 // registry group, without its closing line.
 #include "install/registry.h"
 
+#include <cstdio>
+
 #include "config/config_document.h"
 #include "config/paths.h"
 #include "driver/messages.h"
@@ -27,6 +29,11 @@ void SetText(HKEY key, const std::string& name, const std::string& text) {
                    static_cast<DWORD>(text.size() + 1));
 }
 
+void SetDword(HKEY key, const std::string& name, uint32_t number) {
+    BYTE bytes[4] = {BYTE(number), BYTE(number >> 8), BYTE(number >> 16), BYTE(number >> 24)};
+    RegSetValueExA(key, name.c_str(), 0, REG_DWORD, bytes, sizeof bytes);
+}
+
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -39,12 +46,9 @@ bool SetValue(HKEY key, int32_t typeNum, const std::string& name, const std::str
     case TypeText:
         SetText(key, name, data);
         return true;
-    case TypeDword: {
-        uint32_t number = RegistryDwordOf(data);
-        BYTE bytes[4] = {BYTE(number), BYTE(number >> 8), BYTE(number >> 16), BYTE(number >> 24)};
-        RegSetValueExA(key, name.c_str(), 0, REG_DWORD, bytes, sizeof bytes);
+    case TypeDword:
+        SetDword(key, name, RegistryDwordOf(data));
         return true;
-    }
     case TypeBinary: {
         BinaryData binary = RegistryBinaryOf(data);
         for (int i = 0; i < binary.malformedPairs; ++i) FatalMessage("Binary formatting error in registry value");
@@ -88,11 +92,34 @@ bool WriteValue(const RegValue& value, const DefineTable& defines) {
 
 // The Add/Remove Programs entry. A key that cannot be created is passed over in silence: the
 // game is installed, only its entry in the list is missing.
-void WriteUninstallEntry(const std::string& keyPath, const std::string& installName, const std::string& uninstallCommand) {
+void WriteUninstallEntry(const std::string& keyPath, const std::string& installName, const std::string& uninstallCommand,
+                         const DefineTable& defines, uint64_t installedBytes) {
     RegistryKey key;
     if (!CreateKey(HKEY_LOCAL_MACHINE, keyPath, key)) return;
     SetText(key.get(), "DisplayName", installName);
     SetText(key.get(), "UninstallString", uninstallCommand);
+    if (!uninstallCommand.empty()) SetText(key.get(), "QuietUninstallString", uninstallCommand + " /S");
+    const struct {
+        const char* value;
+        const char* define;
+    } fromDefines[] = {{"DisplayVersion", VersionDefine},
+                       {"Publisher", PublisherDefine},
+                       {"URLInfoAbout", WebAddressDefine},
+                       {"DisplayIcon", IconDefine}};
+    for (const auto& item : fromDefines) {
+        const std::string text = defines.Expand(defines.Lookup(item.define));
+        if (!text.empty()) SetText(key.get(), item.value, text);
+    }
+    SetText(key.get(), "InstallLocation", StripTrailingSeparator(defines.Expand(defines.Lookup("InstallPath"))));
+    const uint64_t kilobytes = (installedBytes + 1023) / 1024;
+    SetDword(key.get(), "EstimatedSize", kilobytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(kilobytes));
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
+    SetText(key.get(), "InstallDate", date);
+    SetDword(key.get(), "NoModify", 1);
+    SetDword(key.get(), "NoRepair", 1);
 }
 
 }  // namespace
@@ -132,14 +159,14 @@ BinaryData RegistryBinaryOf(const std::string& text) {
     return data;
 }
 
-bool WriteRegistry(const InstallConfig& config, const DefineTable& defines) {
+bool WriteRegistry(const InstallConfig& config, const DefineTable& defines, uint64_t installedBytes) {
     WriteLogLine(LogLine::RegistryBegin);
     for (const RegValue& value : config.Registry) {
         if (!WriteValue(value, defines)) return false;
     }
     std::string installName = defines.Expand(defines.Lookup("InstallName"));
     std::string keyPath = UninstallKeyPath(installName);
-    WriteUninstallEntry(keyPath, installName, defines.Expand(config.UninstallCmd));
+    WriteUninstallEntry(keyPath, installName, defines.Expand(config.UninstallCmd), defines, installedBytes);
     WriteLogLine(LogLine::RegistryEnd);
     WriteLogLine(LogLine::UninstallKey, keyPath);
     return true;

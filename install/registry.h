@@ -21,7 +21,14 @@
 // Writes the Registry section and the uninstall entry. False after a fatal error box (an
 // invalid root, a key that cannot be created, an unknown TypeNum); a malformed binary pair shows
 // its box but the step goes on and returns true.
-bool WriteRegistry(const InstallConfig& config, const DefineTable& defines);
+//
+// The uninstall entry holds what Add/Remove Programs and package managers read: DisplayName
+// and UninstallString; QuietUninstallString (the uninstall command with /S); InstallLocation;
+// EstimatedSize (KB of installedBytes, rounded up); InstallDate (YYYYMMDD, local time);
+// NoModify and NoRepair (1); and from the package's defines, when given and not empty,
+// DisplayVersion (AppVersion), Publisher (AppPublisher), URLInfoAbout (AppURL) and DisplayIcon
+// (AppIcon).
+bool WriteRegistry(const InstallConfig& config, const DefineTable& defines, uint64_t installedBytes = 0);
 
 // The root named by the first five bytes of a key text, "HKLM\" or "HKCU\" exactly
 // (case-sensitive); false for any other text.

@@ -19,3 +19,10 @@ constexpr char UninstallKeyParent[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVers
 inline std::string UninstallKeyPath(const std::string& installName) {
     return std::string(UninstallKeyParent) + "\\" + installName;
 }
+
+// Defines a package may give for its Add/Remove Programs entry (DisplayVersion, Publisher,
+// URLInfoAbout, DisplayIcon); a value whose define is absent or empty is left out.
+constexpr char VersionDefine[] = "AppVersion";
+constexpr char PublisherDefine[] = "AppPublisher";
+constexpr char WebAddressDefine[] = "AppURL";
+constexpr char IconDefine[] = "AppIcon";

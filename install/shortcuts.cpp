@@ -65,10 +65,23 @@ bool CreateShortcut(const std::string& target, const std::string& destination, c
     return SaveShellLink(target, description, arguments, fileName);
 }
 
-bool CreateShortcuts(const InstallConfig& config, const DefineTable& defines) {
+bool InStartMenu(const std::string& destination, const DefineTable& defines) {
+    const std::string place = UpperCase(destination);
+    for (const char* folder : {"StartMenu", "ProgramGroup", "CommonProgramGroup"}) {
+        const std::string menu = UpperCase(StripTrailingSeparator(defines.Lookup(folder)));
+        if (!menu.empty() && place.size() > menu.size() && place.compare(0, menu.size(), menu) == 0 &&
+            IsPathSeparator(place[menu.size()])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CreateShortcuts(const InstallConfig& config, const DefineTable& defines, bool startMenu) {
     ComApartment apartment;
     for (const Shortcut& shortcut : config.Shortcuts) {
         std::string destination = defines.Expand(shortcut.Dest);
+        if (!startMenu && InStartMenu(destination, defines)) continue;
         std::string target = defines.Expand(shortcut.Target);
         std::string arguments = defines.Expand(shortcut.Args);
         // Recorded before it is made, so that the uninstaller also removes a half-made one.

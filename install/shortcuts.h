@@ -13,8 +13,13 @@
 
 // Makes every shortcut in document order with COM initialised around the step. False after the
 // fatal error box of the first shortcut that could not be saved; later ones are neither made
-// nor recorded.
-bool CreateShortcuts(const InstallConfig& config, const DefineTable& defines);
+// nor recorded. Without startMenu (/NOICONS), those in the Start menu (the user's or the common
+// one, Programs included) are neither made nor recorded.
+bool CreateShortcuts(const InstallConfig& config, const DefineTable& defines, bool startMenu = true);
+
+// Whether a shortcut's expanded destination lies in the Start menu, the user's Programs or the
+// common Programs folder.
+bool InStartMenu(const std::string& destination, const DefineTable& defines);
 
 // Makes one shortcut file, destination + ".url" or ".lnk", after creating the destination's
 // folder chain. The calling thread must have COM initialised. False when the shell object could

@@ -1,4 +1,4 @@
-// Process entry of the installer. It takes no command-line arguments.
+// Process entry of the installer. Its switches are read from the command line by start-up.
 #include <windows.h>
 
 #include "setup/startup.h"

@@ -7,11 +7,15 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "driver/installer_state.h"
 #include "driver/messages.h"
+#include "config/command_words.h"
 #include "config/paths.h"
 #include "driver/payload_location.h"
+#include "driver/run_log.h"
 #include "driver/workspace.h"
 #include "install/shell_folders.h"
 #include "setup/directx_query.h"
@@ -56,9 +60,7 @@ bool FindSlices(const InstallerState& state) {
         while (!(problem = SliceProblem(folder, slice)).empty()) {
             const std::string text = problem + "\n\nCopy it there, then choose Retry. Cancel ends the setup.";
             const std::string title = Defines().Expand("%FATAL_POPUP_TITLE%");
-            if (MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
-                return false;
-            }
+            if (ShowBox(nullptr, text, title, MB_RETRYCANCEL | MB_ICONEXCLAMATION, IDCANCEL) != IDRETRY) return false;
         }
     }
     return true;
@@ -106,11 +108,31 @@ int ReadPayload(InstallerState& state) {
 
 int RunInstaller() {
     InstallerState& state = Installer();
+    const std::string commandLine = GetCommandLineA();
+    std::vector<std::string> words = SplitCommandLine(commandLine);
+    words.erase(words.begin());
+    std::string error;
+    const bool understood = ParseSetupSwitches(words, state.Switches, error);
+    if (!state.Switches.logPath.empty()) OpenRunLog(state.Switches.logPath);
+    RunLog("Setup started: " + commandLine);
+    if (!understood || state.Switches.help) {
+        // The usage is what /HELP asks for, and the answer to a command line not understood;
+        // a very silent run shows nothing, its log says why it stopped.
+        if (!understood) RunLog("Error: " + error);
+        const std::string text = understood ? std::string(SetupUsage) : error + "\n\n" + SetupUsage;
+        if (state.Switches.mode != SetupMode::VerySilent || state.Switches.help) {
+            MessageBoxA(nullptr, text.c_str(), "Setup", MB_OK | (understood ? MB_ICONINFORMATION : MB_ICONERROR));
+        }
+        const int exitCode = understood ? ExitCompleted : ExitBadCommandLine;
+        CloseRunLog(exitCode);
+        return exitCode;
+    }
+
     DirectXQuery directX;
     StartDirectXQuery(directX);
     LoadShellFolders(Defines());
     int exitCode = ReadPayload(state);
-    if (exitCode >= 0) return exitCode;
-
-    return RunWizard(directX);
+    if (exitCode < 0) exitCode = RunWizard(directX);
+    CloseRunLog(exitCode);
+    return exitCode;
 }

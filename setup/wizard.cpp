@@ -13,6 +13,7 @@
 #include "driver/installer_state.h"
 #include "driver/messages.h"
 #include "driver/page_resources.h"
+#include "driver/run_log.h"
 #include "driver/workspace.h"
 #include "install/directx_version.h"
 #include "setup/directx_query.h"
@@ -38,10 +39,12 @@ void DirectXGate(DirectXQuery& query) {
     if (version >= RequiredDirectXVersion) return;
     std::string text = Defines().Expand("%DX_UPGRADE_TEXT%");
     std::string title = Defines().Expand("%DX_UPGRADE_TITLE%");
-    if (MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OKCANCEL) == IDOK) ShellOpen(DirectXPage);
+    RunLog("DirectX is older than the game needs");
+    if (ShowBox(nullptr, text, title, MB_OKCANCEL, IDCANCEL) == IDOK) ShellOpen(DirectXPage);
     // The process ends here, without the end-of-run steps; the Workspace would stay behind in
     // TMP, so it goes first.
     RemoveTree(Installer().Workspace);
+    CloseRunLog(ExitDirectXTooOld);
     ExitProcess(ExitDirectXTooOld);
 }
 
@@ -55,7 +58,8 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
     PropertyTable& properties = Properties();
     if (!properties.Load(installer.Workspace + "\\props.xml")) {
         std::string text = "Properties file error: '" + properties.ErrorText() + "'";
-        MessageBoxA(nullptr, text.c_str(), "Fatal Error!", MB_OK | MB_ICONERROR);
+        if (!SilentRun()) RunLog("Error: " + text);
+        ShowBox(nullptr, text, "Fatal Error!", MB_OK | MB_ICONERROR, IDOK);
         installer.Aborted = true;
         installer.NoAbortPage = true;
         return false;
@@ -78,6 +82,10 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
             break;  // the DirectX gate still runs
         }
     }
+    // The command line's folder and group stand where the player would type them.
+    const SetupSwitches& switches = installer.Switches;
+    if (switches.hasDir) defines.Set("InstallPath", switches.dir);
+    if (switches.hasGroup) defines.Set("InstallGroup", switches.group);
     defines.Set("MinDXVer", "3.0");
     DirectXGate(query);
     return true;
@@ -94,7 +102,8 @@ int PrepareStep(InstallerState& installer, DirectXQuery& query) {
     return result;
 }
 
-int InstallStep(InstallerState& installer) {
+// What the Install page's worker needs; then the worker is started.
+void StartInstall(InstallerState& installer) {
     DefineTable& defines = Defines();
     defines.Set("AppFolder", StripTrailingSeparator(defines.Lookup("ProgramGroup") + "\\" + defines.Lookup("InstallGroup")));
     installer.ExtractPrefix = "files\\";
@@ -103,9 +112,19 @@ int InstallStep(InstallerState& installer) {
     if (!destination.empty() && !IsPathSeparator(destination.back())) destination += '\\';
     installer.ExtractDestination = destination;
     Extraction().ExtractedFiles.clear();
+    RunLog("Installing into " + destination);
     StartInstallWorker();
-    int result = ShowInstallPage();
+}
+
+// The install's failure box, once the worker is done.
+void FinishInstall(InstallerState& installer) {
     if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage("Failed to decompress files!");
+}
+
+int InstallStep(InstallerState& installer) {
+    StartInstall(installer);
+    int result = ShowInstallPage();
+    FinishInstall(installer);
     return result;
 }
 
@@ -150,8 +169,13 @@ void DiskSpaceGate(InstallerState& installer) {
         title = "Insufficient Space!";
     }
     if (!text) return;
-    MessageBoxA(nullptr, text, title, MB_OK | MB_ICONERROR);
+    ShowBox(nullptr, text, title, MB_OK | MB_ICONERROR, IDOK);
     installer.PageIndex = OptionsPage;
+    // A silent run has no Options page to go back to.
+    if (SilentRun()) {
+        NoteFailure(free == DriveInvalid ? ExitDriveInvalid : ExitDiskFull);
+        installer.Aborted = true;
+    }
 }
 
 void CreatePageResources() {
@@ -162,6 +186,59 @@ void CreatePageResources() {
     int height = -MulDiv(16, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(GetDesktopWindow(), screen);
     pages.HeadingFont = CreateFontA(height, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+}
+
+// Waits for the worker of a step that shows no page.
+void WaitForWorker() {
+    while (!WorkerDone()) Sleep(20);
+}
+
+// The end of every run: the install log's last line, the Workspace removed, the Abort page of an
+// interactive run that was abandoned. Returns the exit code.
+int EndRun(InstallerState& installer) {
+    if (InstallLogIsOpen()) WriteLogLine(LogLine::End);
+    RemoveTree(installer.Workspace);
+    if (installer.Aborted) {
+        if (!installer.NoAbortPage && !SilentRun()) ShowAbortPage();
+        // A run that ended on a damaged data file keeps the payload's exit code; a silent run
+        // that failed gives its failure's.
+        if (installer.ExitCode == ExitCompleted && SilentRun()) installer.ExitCode = installer.FailureCode;
+        if (installer.ExitCode == ExitCompleted) installer.ExitCode = ExitAbandoned;
+    }
+    ReleasePageResources();
+    return installer.ExitCode;
+}
+
+// /SILENT and /VERYSILENT: the pages' steps without their questions. The license counts as
+// accepted by the one who runs the installer; the game is not started at the end. Only the
+// Install page shows, and with /VERYSILENT not even that.
+int RunSilently(InstallerState& installer, DirectXQuery& query) {
+    const bool showProgress = installer.Switches.mode == SetupMode::Silent;
+    RunLog(showProgress ? "Silent install: only the progress shows" : "Very silent install: no window");
+    installer.ExtractPrefix = "cfg\\";
+    installer.ExtractDestination = installer.Workspace + "\\";
+    RunLog("Unpacking the setup files");
+    if (StartPrepareWorker()) WaitForWorker();
+    if (Extraction().ExtractFailed) {
+        NoteFailure(ExitPayloadUnreadable);
+        FatalMessage("Failed to decompress setup files!");
+    } else if (!LoadConfiguration(installer, query) || installer.Aborted) {
+        NoteFailure(ExitSetupFailed);
+        installer.Aborted = true;
+    }
+    if (!installer.Aborted) DiskSpaceGate(installer);
+    if (!installer.Aborted) {
+        if (showProgress) {
+            CreatePageResources();
+            InstallStep(installer);
+        } else {
+            StartInstall(installer);
+            WaitForWorker();
+            FinishInstall(installer);
+        }
+    }
+    if (!installer.Aborted) RunLog("Installed");
+    return EndRun(installer);
 }
 
 }  // namespace
@@ -182,6 +259,7 @@ uint64_t DiskFree(const std::string& root) {
 
 int RunWizard(DirectXQuery& query) {
     InstallerState& installer = Installer();
+    if (SilentRun()) return RunSilently(installer, query);
     CreatePageResources();
     for (;;) {
         int result = RunStep(installer, query);
@@ -195,14 +273,5 @@ int RunWizard(DirectXQuery& query) {
         }
         if (installer.Aborted) break;
     }
-
-    if (InstallLogIsOpen()) WriteLogLine(LogLine::End);
-    RemoveTree(installer.Workspace);
-    if (installer.Aborted) {
-        if (!installer.NoAbortPage) ShowAbortPage();
-        // A run that ended on a damaged data file keeps the payload's exit code.
-        if (installer.ExitCode == ExitCompleted) installer.ExitCode = ExitAbandoned;
-    }
-    ReleasePageResources();
-    return installer.ExitCode;
+    return EndRun(installer);
 }

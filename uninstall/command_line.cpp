@@ -7,8 +7,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool SameSwitch(const std::string& argument, const char* name) { return UpperCase(argument) == name; }
 
 bool ReadHandle(const std::string& text, uintptr_t& handle) {
@@ -20,69 +18,7 @@ bool ReadHandle(const std::string& text, uintptr_t& handle) {
     return true;
 }
 
-// One argument quoted so that SplitCommandLine gives it back whole.
-std::string Quoted(const std::string& argument) {
-    std::string out = "\"";
-    size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, '\\');  // before the closing quote
-    return out + "\"";
-}
-
 }  // namespace
-
-std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
-    std::vector<std::string> arguments;
-    size_t i = 0, n = commandLine.size();
-    // The program name: no escapes.
-    std::string program;
-    if (i < n && commandLine[i] == '"') {
-        size_t close = commandLine.find('"', i + 1);
-        program = commandLine.substr(i + 1, (close == std::string::npos ? n : close) - i - 1);
-        i = close == std::string::npos ? n : close + 1;
-    } else {
-        while (i < n && !IsBlank(commandLine[i])) program += commandLine[i++];
-    }
-    arguments.push_back(program);
-    for (;;) {
-        while (i < n && IsBlank(commandLine[i])) ++i;
-        if (i >= n) break;
-        std::string argument;
-        bool quoted = false;
-        while (i < n && (quoted || !IsBlank(commandLine[i]))) {
-            size_t backslashes = 0;
-            while (i < n && commandLine[i] == '\\') {
-                ++backslashes;
-                ++i;
-            }
-            if (i < n && commandLine[i] == '"') {
-                argument.append(backslashes / 2, '\\');
-                if (backslashes % 2 == 1) {
-                    argument += '"';
-                } else if (quoted && i + 1 < n && commandLine[i + 1] == '"') {
-                    argument += '"';  // "" inside quotes: a literal quote
-                    ++i;
-                } else {
-                    quoted = !quoted;
-                }
-                ++i;
-                continue;
-            }
-            argument.append(backslashes, '\\');
-            if (i < n && (quoted || !IsBlank(commandLine[i]))) argument += commandLine[i++];
-        }
-        arguments.push_back(argument);
-    }
-    return arguments;
-}
 
 bool ParseUninstallArguments(const std::vector<std::string>& arguments, UninstallArguments& parsed, std::string& error) {
     parsed = UninstallArguments();
@@ -116,10 +52,10 @@ bool ParseUninstallArguments(const std::vector<std::string>& arguments, Uninstal
 }
 
 std::string HandoffCommandLine(const std::string& copyProgram, const UninstallArguments& parsed) {
-    std::string line = Quoted(copyProgram);
+    std::string line = QuoteArgument(copyProgram);
     if (parsed.silent) line += " /S";
-    line += " " + Quoted(parsed.logPath);
+    line += " " + QuoteArgument(parsed.logPath);
     line += " /HANDOFF " + std::to_string(parsed.firstProcess) + " " + std::to_string(parsed.resultPipe) + " " +
-            Quoted(parsed.firstProgram);
+            QuoteArgument(parsed.firstProgram);
     return line;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "config/command_words.h"
+
 struct UninstallArguments {
     bool silent = false;   // /S: no windows; the exit code is the result
     std::string logPath;   // empty: install.log beside the program
@@ -18,12 +20,6 @@ struct UninstallArguments {
     uintptr_t resultPipe = 0;       // where the copy writes the exit code for the first process
     std::string firstProgram;       // the first process's program file
 };
-
-// Splits a command line as the C run-time of Windows programs does: spaces and tabs separate,
-// double quotes group, 2n backslashes before a quote stand for n and the quote groups, 2n+1 for
-// n and a literal quote. The first argument (the program) ends at its closing quote or the first
-// blank, backslashes taken as they are.
-std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 
 // Reads the arguments after the program name. False with a message for anything else.
 bool ParseUninstallArguments(const std::vector<std::string>& arguments, UninstallArguments& parsed, std::string& error);

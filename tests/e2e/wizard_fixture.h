@@ -100,13 +100,13 @@ protected:
         EXPECT_EQ(run.ExitCode(), Abandoned);
     }
 
-    void ExpectInstalled() {
+    void ExpectInstalled(const std::string& installName = "Zel Test") {
         EXPECT_EQ(ReadTestFile(games_ + "data\\level.dat"), std::string(70000, 'L'));
         EXPECT_TRUE(FileExists(games_ + "game.exe"));
         EXPECT_EQ(Registry(RegistryKey().c_str(), "Path"), games_);
         EXPECT_TRUE(FileExists(folder_ + "\\Menu\\Zel Group\\Play.lnk"));
         std::string log = ReadTestFile(games_ + "install.log");
-        EXPECT_EQ(log.rfind("<InstallLog>\r\n\t<InstallName>Zel Test</InstallName>\r\n", 0), 0u) << log;
+        EXPECT_EQ(log.rfind("<InstallLog>\r\n\t<InstallName>" + installName + "</InstallName>\r\n", 0), 0u) << log;
         EXPECT_NE(log.find("\t<File>" + games_ + "data\\level.dat</File>\r\n"), std::string::npos) << log;
         EXPECT_NE(log.find("\t<File>" + folder_ + "\\Menu\\Zel Group\\Play.lnk</File>\r\n"), std::string::npos) << log;
         EXPECT_EQ(log.substr(log.size() - 15), "</InstallLog>\r\n");

@@ -167,10 +167,10 @@ bool InstallerRun::BuildWithRawEntries(const InstallerInputs& inputs,
 
 InstallerRun::~InstallerRun() { Terminate(process_); }
 
-bool InstallerRun::Start(const std::vector<std::string>& environment) {
+bool InstallerRun::Start(const std::vector<std::string>& environment, const std::string& arguments) {
     std::vector<std::string> settings = environment;
     settings.push_back("TMP=" + tmp_);
-    return StartProgram(exe_, settings, process_);
+    return StartProgram(exe_, settings, process_, arguments);
 }
 
 bool InstallerRun::RenameExe(const std::string& name) {

@@ -66,8 +66,9 @@ public:
     const std::string& Error() const { return error_; }
     const std::string& Tmp() const { return tmp_; }
 
-    // Starts setup.exe with TMP set to the private folder (plus more NAME=VALUE settings).
-    bool Start(const std::vector<std::string>& environment = {});
+    // Starts setup.exe with TMP set to the private folder (plus more NAME=VALUE settings), with
+    // the arguments given (the command line after the program's name).
+    bool Start(const std::vector<std::string>& environment = {}, const std::string& arguments = std::string());
 
     // The page or box with this caption, once it is shown; null after timeoutMs.
     HWND Wait(const char* caption, DWORD timeoutMs = 30000);

@@ -58,7 +58,8 @@ std::string WithoutAmpersands(const std::string& text) {
 
 }  // namespace
 
-bool StartProgram(const std::string& exe, const std::vector<std::string>& environment, RobotProcess& started) {
+bool StartProgram(const std::string& exe, const std::vector<std::string>& environment, RobotProcess& started,
+                  const std::string& arguments) {
     // The child inherits this process's environment: set the overrides for the start only.
     std::vector<std::pair<std::string, std::string>> saved;
     for (const std::string& assignment : environment) {
@@ -73,6 +74,7 @@ bool StartProgram(const std::string& exe, const std::vector<std::string>& enviro
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
     std::string commandLine = "\"" + exe + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
     BOOL ok = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
     for (const auto& [name, value] : saved) SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
     if (!ok) return false;

@@ -13,9 +13,10 @@ struct RobotProcess {
     DWORD id = 0;
 };
 
-// Starts exe (with arguments, may be empty) with the environment of this process plus the
-// given NAME=VALUE overrides.
-bool StartProgram(const std::string& exe, const std::vector<std::string>& environment, RobotProcess& started);
+// Starts exe with the environment of this process plus the given NAME=VALUE overrides, and the
+// arguments (a command line's text after the program's name; may be empty).
+bool StartProgram(const std::string& exe, const std::vector<std::string>& environment, RobotProcess& started,
+                  const std::string& arguments = std::string());
 
 // Waits for the process to end; false on timeout. exitCode receives its code.
 bool WaitForExit(RobotProcess& process, DWORD timeoutMs, DWORD& exitCode);

@@ -1,0 +1,97 @@
+// The installer's switches as a package manager or a person types them, read from the words a
+// Windows command line splits into.
+#include <gtest/gtest.h>
+
+#include "config/command_words.h"
+#include "config/setup_switches.h"
+
+namespace {
+
+std::vector<std::string> Words(const std::string& commandLine) {
+    std::vector<std::string> words = SplitCommandLine("setup.exe " + commandLine);
+    words.erase(words.begin());
+    return words;
+}
+
+TEST(SetupSwitches, UnderstoodSwitches) {
+    struct Case {
+        const char* line;
+        SetupMode mode;
+        const char* dir;    // null: not given
+        const char* group;  // null: not given
+        bool noIcons, help;
+        const char* log;
+    } cases[] = {
+        {"", SetupMode::Interactive, nullptr, nullptr, false, false, ""},
+        {"/SILENT", SetupMode::Silent, nullptr, nullptr, false, false, ""},
+        {"/verysilent", SetupMode::VerySilent, nullptr, nullptr, false, false, ""},
+        {"/VERYSILENT /SILENT", SetupMode::VerySilent, nullptr, nullptr, false, false, ""},
+        {"/SILENT -VerySilent", SetupMode::VerySilent, nullptr, nullptr, false, false, ""},
+        {"/DIR=\"C:\\Program Files\\Zel Game\" /GROUP=\"Zel\"", SetupMode::Interactive, "C:\\Program Files\\Zel Game",
+         "Zel", false, false, ""},
+        {"/Dir=D:\\Games /dir=\"E:\\Later\"", SetupMode::Interactive, "E:\\Later", nullptr, false, false, ""},
+        {"/DIR=\"%ProgramFiles%\\Zel\" /NOICONS", SetupMode::Interactive, "%ProgramFiles%\\Zel", nullptr, true, false, ""},
+        {"/LOG=\"C:\\temp\\zel setup.log\" /SILENT", SetupMode::Silent, nullptr, nullptr, false, false, "C:\\temp\\zel setup.log"},
+        {"/?", SetupMode::Interactive, nullptr, nullptr, false, true, ""},
+        {"/HELP /VERYSILENT", SetupMode::VerySilent, nullptr, nullptr, false, true, ""},
+        {"/DIR=\"C:\\a=b\"", SetupMode::Interactive, "C:\\a=b", nullptr, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetupSwitches switches;
+        std::string error;
+        ASSERT_TRUE(ParseSetupSwitches(Words(c.line), switches, error)) << error;
+        EXPECT_EQ(switches.mode, c.mode);
+        EXPECT_EQ(switches.hasDir, c.dir != nullptr);
+        EXPECT_EQ(switches.dir, c.dir ? c.dir : "");
+        EXPECT_EQ(switches.hasGroup, c.group != nullptr);
+        EXPECT_EQ(switches.group, c.group ? c.group : "");
+        EXPECT_EQ(switches.noIcons, c.noIcons);
+        EXPECT_EQ(switches.help, c.help);
+        EXPECT_EQ(switches.logPath, c.log);
+    }
+}
+
+// Refused with the reason; a run asked to be silent still knows it, and where its log goes.
+TEST(SetupSwitches, RefusedSwitchesKeepTheModeAndTheLog) {
+    struct Case {
+        const char* line;
+        const char* reason;
+        SetupMode mode;
+        const char* log;
+    } cases[] = {
+        {"/BOGUS", "unknown switch '/BOGUS'", SetupMode::Interactive, ""},
+        {"/S", "unknown switch '/S'", SetupMode::Interactive, ""},
+        {"/DIR", "the switch /DIR needs a value: /DIR=\"...\"", SetupMode::Interactive, ""},
+        {"/VERYSILENT /GROUP= /LOG=x.log", "the switch /GROUP needs a value: /GROUP=\"...\"", SetupMode::VerySilent, "x.log"},
+        {"/SILENT=1", "the switch /SILENT takes no value", SetupMode::Interactive, ""},
+        {"/LOG=y.log /SILENT C:\\Games", "'C:\\Games' is not a switch", SetupMode::Silent, "y.log"},
+        {"/", "'/' is not a switch", SetupMode::Interactive, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetupSwitches switches;
+        std::string error;
+        EXPECT_FALSE(ParseSetupSwitches(Words(c.line), switches, error));
+        EXPECT_EQ(error, c.reason);
+        EXPECT_EQ(switches.mode, c.mode);
+        EXPECT_EQ(switches.logPath, c.log);
+    }
+}
+
+// Every code a package manager may meet is described, once, and only success is 0.
+TEST(SetupSwitches, EveryExitCodeHasOneMeaning) {
+    for (int code : {ExitCompleted, ExitDirectXTooOld, ExitExeUnreadable, ExitPayloadUnreadable, ExitAbandoned,
+                     ExitBadCommandLine, ExitDriveInvalid, ExitDiskFull, ExitFileNotWritten, ExitCommandFailed,
+                     ExitSetupFailed}) {
+        int found = 0;
+        for (size_t i = 0; i < ExitCodeMeaningCount; ++i) {
+            if (ExitCodeMeanings[i].code != code) continue;
+            ++found;
+            EXPECT_EQ(ExitCodeMeanings[i].wingetResponse == nullptr, code == ExitCompleted) << code;
+        }
+        EXPECT_EQ(found, 1) << code;
+    }
+}
+
+}  // namespace
