@@ -40,6 +40,10 @@ std::string StripTrailingSeparator(const std::string& path) {
     return path;
 }
 
+std::string TwoDigits(unsigned value) {
+    return std::string(1, char('0' + value / 10 % 10)) + char('0' + value % 10);
+}
+
 std::string UpperCase(const std::string& text) {
     std::string upper = text;
     for (char& c : upper) {

@@ -23,6 +23,9 @@ std::string StripTrailingSeparator(const std::string& path);
 // a-z become A-Z; every other byte, 0x80 and above included, stays as it is.
 std::string UpperCase(const std::string& text);
 
+// 0 to 99 as two decimal digits ("07"), for times and dates written without the printf family.
+std::string TwoDigits(unsigned value);
+
 // Creates the folder path and every folder above it that is missing (each prefix of path that
 // ends before a separator is one). Failures (existing folders, a bare drive such as "C:",
 // missing rights) are ignored: the callers find out when they use the folders.

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include "config/paths.h"
 
 namespace {
 
@@ -24,9 +24,8 @@ void RunLog(const std::string& text) {
     if (LogFile == INVALID_HANDLE_VALUE) return;
     SYSTEMTIME now;
     GetLocalTime(&now);
-    char stamp[16];
-    std::snprintf(stamp, sizeof stamp, "%02u:%02u:%02u ", now.wHour, now.wMinute, now.wSecond);
-    const std::string line = stamp + text + "\r\n";
+    const std::string line = TwoDigits(now.wHour) + ":" + TwoDigits(now.wMinute) + ":" + TwoDigits(now.wSecond) + " " +
+                             text + "\r\n";
     EnterCriticalSection(&LogLock);
     DWORD written = 0;
     WriteFile(LogFile, line.data(), DWORD(line.size()), &written, nullptr);

@@ -3,8 +3,6 @@
 // registry group, without its closing line.
 #include "install/registry.h"
 
-#include <cstdio>
-
 #include "config/config_document.h"
 #include "config/paths.h"
 #include "driver/messages.h"
@@ -115,9 +113,7 @@ void WriteUninstallEntry(const std::string& keyPath, const std::string& installN
     SetDword(key.get(), "EstimatedSize", kilobytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(kilobytes));
     SYSTEMTIME today;
     GetLocalTime(&today);
-    char date[16];
-    std::snprintf(date, sizeof date, "%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
-    SetText(key.get(), "InstallDate", date);
+    SetText(key.get(), "InstallDate", std::to_string(today.wYear) + TwoDigits(today.wMonth) + TwoDigits(today.wDay));
     SetDword(key.get(), "NoModify", 1);
     SetDword(key.get(), "NoRepair", 1);
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "config/entry_defines.h"
+
 // A key text of install.xml and of the install log starts with one of these two prefixes,
 // byte for byte; no other root is accepted.
 constexpr char LocalMachinePrefix[] = "HKLM\\";
@@ -19,10 +21,3 @@ constexpr char UninstallKeyParent[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVers
 inline std::string UninstallKeyPath(const std::string& installName) {
     return std::string(UninstallKeyParent) + "\\" + installName;
 }
-
-// Defines a package may give for its Add/Remove Programs entry (DisplayVersion, Publisher,
-// URLInfoAbout, DisplayIcon); a value whose define is absent or empty is left out.
-constexpr char VersionDefine[] = "AppVersion";
-constexpr char PublisherDefine[] = "AppPublisher";
-constexpr char WebAddressDefine[] = "AppURL";
-constexpr char IconDefine[] = "AppIcon";
