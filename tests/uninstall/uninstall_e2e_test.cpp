@@ -107,25 +107,28 @@ protected:
         return snapshot;
     }
 
-    // Installs the package through the wizard; the snapshot before is kept.
-    void Install(const TestPackage& package) {
+    // Installs the package through the wizard, or with the installer's switches when given; the
+    // snapshot before is kept.
+    void Install(const TestPackage& package, const std::string& switches = std::string()) {
         InstallerRun& run = Build(package);
         ASSERT_TRUE(run.Built());
         before_ = TakeSnapshot();
-        ASSERT_TRUE(run.Start());
-        ASSERT_TRUE(run.Press(c::Welcome, "Next"));
-        FinishFromLicense(run, false);
+        ASSERT_TRUE(run.Start({}, switches));
+        if (switches.empty()) {
+            ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+            FinishFromLicense(run, false);
+        }
         ASSERT_EQ(run.ExitCode(), 0u);
         ASSERT_TRUE(FileExists(games_ + "uninstall.exe"));
     }
 
-    // Starts the uninstall command of the Add/Remove Programs entry (with more arguments) and
+    // Starts an uninstall command of the Add/Remove Programs entry (with more arguments) and
     // finds the copy that does the work.
-    void StartUninstall(const std::string& more = std::string()) {
+    void StartUninstall(const std::string& more = std::string(), const char* value = "UninstallString") {
         char command[1024] = {};
         DWORD size = sizeof command;
-        ASSERT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, EntryKey().c_str(), "UninstallString", RRF_RT_REG_SZ, nullptr, command,
-                               &size), ERROR_SUCCESS);
+        ASSERT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, EntryKey().c_str(), value, RRF_RT_REG_SZ, nullptr, command, &size),
+                  ERROR_SUCCESS);
         ASSERT_TRUE(StartCommandLine(std::string(command) + more, folder_ + "\\tmp", first_));
         ASSERT_TRUE(FindChildProcess(first_, copy_, 20000));
     }
@@ -205,15 +208,27 @@ TEST_F(Uninstall, NoToTheFirstQuestionChangesNothing) {
     EXPECT_EQ(Differences(installed, TakeSnapshot()), "");
 }
 
+// What a silent uninstall leaves: the player's folder and key, and the folders above them.
+std::string PlayersDataKept(const std::string& folder, const std::string& games, const std::string& userKey) {
+    const std::string k = "HKCU\\" + userKey;
+    return "+ " + folder + "\\Games\\\n+ " + games + "\n+ " + games + "saves\\\n+ " + games + "saves\\shipped.sav\n+ " + k +
+           "\\\n+ " + k + "\\Player : Volume\n+ " + k + "\\Player\\\n";
+}
+
 TEST_F(Uninstall, SilentShowsNoWindowAndKeepsThePlayersData) {
     Install(Package());
     StartUninstall(" /S");
     DWORD code = ExitCodeOfBoth();
     EXPECT_EQ(code, 0u);
-    std::string k = "HKCU\\" + userKey_;
-    EXPECT_EQ(Leftovers(), "+ " + folder_ + "\\Games\\\n+ " + games_ + "\n+ " + games_ + "saves\\\n+ " + games_ +
-                               "saves\\shipped.sav\n+ " + k + "\\\n+ " + k + "\\Player : Volume\n+ " + k +
-                               "\\Player\\\n");
+    EXPECT_EQ(Leftovers(), PlayersDataKept(folder_, games_, userKey_));
+}
+
+// What a package manager does: a very silent install, then the entry's QuietUninstallString.
+TEST_F(Uninstall, QuietUninstallStringUndoesAVerySilentInstall) {
+    Install(Package(), "/VERYSILENT");
+    StartUninstall("", "QuietUninstallString");
+    EXPECT_EQ(ExitCodeOfBoth(), 0u);
+    EXPECT_EQ(Leftovers(), PlayersDataKept(folder_, games_, userKey_));
 }
 
 // A file held open: Retry while it is still open asks again, Cancel skips it; it is marked for
