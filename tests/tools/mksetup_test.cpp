@@ -17,6 +17,7 @@
 #include "payload/slice_table.h"
 #include "tests/common/fake_pe.h"
 #include "tests/common/test_files.h"
+#include "tests/tools/mksetup_fixture.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/cabx/md5.h"
 #include "tools/mksetup/cabinet_listing.h"
@@ -27,66 +28,6 @@ namespace {
 
 using tooltest::Quote;
 using tooltest::RunCommand;
-
-std::string AllTexts(const std::string& skippedId = "") {
-    std::string props = "<Properties>\n";
-    for (const PlaceholderId& placeholder : PlaceholderIds()) {
-        if (placeholder.id == skippedId) continue;
-        props += std::string("  <String id=\"") + placeholder.id + "\">text of " + placeholder.id + "</String>\n";
-    }
-    return props + "</Properties>\n";
-}
-
-const char* InstallXml =
-    "<InstallConfig>\n"
-    "  <RunExe>%InstallPath%\\game.exe</RunExe>\n"
-    "  <InstallLog>%InstallPath%\\install.log</InstallLog>\n"
-    "</InstallConfig>\n";
-const char* DefinesXml =
-    "<Defines>\n"
-    "  <Define><Name>InstallPath</Name><Value>C:\\Games\\Test</Value></Define>\n"
-    "</Defines>\n";
-
-class Mksetup : public ::testing::Test {
-protected:
-    void SetUp() override {
-        package = TestFilePath("package");
-        std::filesystem::remove_all(package);
-        std::filesystem::create_directories(package + "/cfg");
-        std::filesystem::create_directories(package + "/files/data");
-        Put("cfg/props.xml", AllTexts());
-        Put("cfg/install.xml", InstallXml);
-        Put("cfg/defines.xml", DefinesXml);
-        for (const char* name : {"cfg/logo.bmp", "cfg/product.bmp", "cfg/license.txt", "cfg/readme.txt"}) Put(name, name);
-        Put("files/game.exe", "MZ game " + tooltest::RandomBytes(50000, 5));
-        Put("files/data/level.txt", tooltest::RepetitiveBytes(40000));
-        stub = WriteTestFile("stub.exe", fakepe::Image(PeMachineI386, 3002, 9));
-    }
-    void TearDown() override { std::filesystem::remove_all(package); }
-
-    void Put(const std::string& name, const std::string& content) { WriteBytes(package + "/" + name, content); }
-
-    tooltest::CommandResult Mk(const std::string& arguments) { return RunCommand(Quote(MKSETUP_PATH) + " " + arguments); }
-    tooltest::CommandResult Build(const std::string& output, const std::string& extra = "") {
-        return Mk("-o " + Quote(output) + " --stub " + Quote(stub) + " " + extra + " " + Quote(package));
-    }
-
-    std::string package;
-    std::string stub;
-};
-
-std::vector<PayloadRecord> RecordsInFileOrder(const std::string& path) {
-    std::vector<PayloadRecord> records;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    EXPECT_TRUE(file) << path;
-    if (!file) return records;
-    EXPECT_TRUE(WalkPayloadChain(file, [&](const PayloadRecord& record) {
-        records.insert(records.begin(), record);
-        return true;
-    }));
-    std::fclose(file);
-    return records;
-}
 
 TEST_F(Mksetup, InstallerRecordsComeInOrder) {
     std::string first = WriteTestFile("first.xml", "<Defines><Define><Name>A</Name><Value>1</Value></Define></Defines>\n");

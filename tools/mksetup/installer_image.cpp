@@ -7,10 +7,10 @@
 
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
-#include "payload/sha256.h"
 #include "payload/slice_table.h"
 #include "tools/cabwriter/cabinet_set_writer.h"
 #include "tools/mksetup/cabinet_files.h"
+#include "tools/mksetup/file_hash.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/stub_location.h"
 
@@ -76,25 +76,6 @@ uint64_t FileSize(const std::string& path) {
     std::error_code failed;
     const uintmax_t size = std::filesystem::file_size(path, failed);
     return failed ? 0 : uint64_t(size);
-}
-
-// The SHA-256 of a whole file, read back once it is written.
-bool HashFile(const std::string& path, Sha256Digest& digest, std::string& error) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
-        error = "cannot read '" + path + "' back";
-        return false;
-    }
-    Sha256 hash;
-    Sha256Begin(hash);
-    std::vector<char> buffer(1 << 20);
-    size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) Sha256Update(hash, buffer.data(), got);
-    const bool ok = !std::ferror(in);
-    std::fclose(in);
-    if (!ok) error = "cannot read '" + path + "' back";
-    digest = Sha256End(hash);
-    return ok;
 }
 
 // The cabinet set: its first cabinet as the cabinet record, the others as slices beside

@@ -21,6 +21,8 @@
 #include "tools/mksetup/cabinet_files.h"
 #include "tools/mksetup/progress_bar.h"
 #include "tools/mksetup/stub_location.h"
+#include "tools/mksetup/winget_fields.h"
+#include "tools/mksetup/winget_installer.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ void PrintUsage(std::FILE* out) {
                  "       mksetup cab -o OUT.CAB [--compress %s] [--level N] [--folder-size MB] [--threads N]\n"
                  "               [--slice-size SIZE] DIR\n"
                  "       mksetup inspect SETUP.EXE\n"
+                 "       mksetup winget --id ID --url URL [--version V] SETUP.EXE\n"
                  "\n"
                  "Builds an installer from PACKAGE_DIR, which holds cfg/ (props.xml, install.xml, defines.xml,\n"
                  "logo.bmp, product.bmp, license.txt, readme.txt) and files/ (the game). The documents are\n"
@@ -74,13 +77,16 @@ void PrintUsage(std::FILE* out) {
                  "\n"
                  "cab      writes a cabinet of every file below DIR (names relative to DIR)\n"
                  "inspect  prints the payload records of an installer and the entries of its cabinet\n"
+                 "winget   prints a winget installer manifest (YAML, manifest version %s) for an\n"
+                 "         installer of one file: ID is the package identifier (Publisher.Game), URL\n"
+                 "         where winget downloads SETUP.EXE, V the version (default: its AppVersion)\n"
                  "\n"
                  "On a terminal, a progress line shows the bytes compressed, the percentage and the rate.\n"
                  "With SOURCE_DATE_EPOCH set (seconds since 1970), no file time stored is later than it,\n"
                  "so that a package checked out anew packs into the identical file.\n",
                  methods.c_str(), methods.c_str(), unsigned(cabwriter::DefaultLevel(cab::MethodMszip)),
                  unsigned(cabwriter::DefaultLevel(cab::MethodLzx)),
-                 unsigned(cabwriter::DefaultFolderBytes / Megabyte), DefaultSliceText);
+                 unsigned(cabwriter::DefaultFolderBytes / Megabyte), DefaultSliceText, WingetManifestVersion);
 }
 
 int UsageError(const std::string& message) {
@@ -93,6 +99,10 @@ int Failure(const std::string& message) {
     return ExitFailed;
 }
 
+// Which options a command takes: those of a cabinet (cab), those and a package's (building an
+// installer), or the manifest's (winget).
+enum class OptionSet { Cabinet, Package, Winget };
+
 // Options of one command: "--name value", "--name=value" and "-o value"; the rest positional.
 struct ParsedArguments {
     std::string output;
@@ -104,13 +114,19 @@ struct ParsedArguments {
     std::string folderSize;
     std::string sliceSize;
     std::vector<std::string> defines;
+    std::string id;
+    std::string url;
+    std::string version;
     std::vector<std::string> positional;
     bool help = false;
     bool uninstaller = false;
 };
 
-bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptions, ParsedArguments& parsed,
+bool ParseArguments(const std::vector<std::string>& args, OptionSet options, ParsedArguments& parsed,
                     std::string& error) {
+    const bool takesCabinetOptions = options != OptionSet::Winget;
+    const bool takesPackageOptions = options == OptionSet::Package;
+    const bool takesManifestOptions = options == OptionSet::Winget;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -140,12 +156,15 @@ bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptio
         }
         std::string* target = nullptr;
         bool repeated = false;
-        if (name == "-o" || name == "--output") target = &parsed.output;
-        else if (name == "--compress") target = &parsed.compress;
-        else if (name == "--threads") target = &parsed.threads;
-        else if (name == "--level") target = &parsed.level;
-        else if (name == "--folder-size") target = &parsed.folderSize;
-        else if (name == "--slice-size") target = &parsed.sliceSize;
+        if (takesCabinetOptions && (name == "-o" || name == "--output")) target = &parsed.output;
+        else if (takesCabinetOptions && name == "--compress") target = &parsed.compress;
+        else if (takesCabinetOptions && name == "--threads") target = &parsed.threads;
+        else if (takesCabinetOptions && name == "--level") target = &parsed.level;
+        else if (takesCabinetOptions && name == "--folder-size") target = &parsed.folderSize;
+        else if (takesCabinetOptions && name == "--slice-size") target = &parsed.sliceSize;
+        else if (takesManifestOptions && name == "--id") target = &parsed.id;
+        else if (takesManifestOptions && name == "--url") target = &parsed.url;
+        else if (takesManifestOptions && name == "--version") target = &parsed.version;
         else if (takesPackageOptions && name == "--stub") target = &parsed.stub;
         else if (takesPackageOptions && name == "--arch") target = &parsed.arch;
         else if (takesPackageOptions && name == "--defines") repeated = true;
@@ -162,6 +181,21 @@ bool ParseArguments(const std::vector<std::string>& args, bool takesPackageOptio
         }
         if (repeated) parsed.defines.push_back(value);
         else *target = value;
+    }
+    return true;
+}
+
+// A command's options; false, with the exit code to end with, after a usage error or --help.
+bool ReadCommandLine(const std::vector<std::string>& args, OptionSet options, ParsedArguments& parsed, int& exitCode) {
+    std::string error;
+    if (!ParseArguments(args, options, parsed, error)) {
+        exitCode = UsageError(error);
+        return false;
+    }
+    if (parsed.help) {
+        PrintUsage(stdout);
+        exitCode = ExitDone;
+        return false;
     }
     return true;
 }
@@ -240,12 +274,9 @@ bool ParseCabinetOptions(const ParsedArguments& parsed, cabwriter::CompressionCh
 
 int RunCab(const std::vector<std::string>& args) {
     ParsedArguments parsed;
+    int exitCode = ExitDone;
+    if (!ReadCommandLine(args, OptionSet::Cabinet, parsed, exitCode)) return exitCode;
     std::string error;
-    if (!ParseArguments(args, false, parsed, error)) return UsageError(error);
-    if (parsed.help) {
-        PrintUsage(stdout);
-        return ExitDone;
-    }
     if (parsed.output.empty()) return UsageError("cab: -o OUT.CAB is required");
     if (parsed.positional.size() != 1) return UsageError("cab: give exactly one folder");
     cabwriter::CabinetOptions options;
@@ -279,14 +310,31 @@ int RunInspect(const std::vector<std::string>& args) {
     return ExitDone;
 }
 
+int RunWinget(const std::vector<std::string>& args) {
+    ParsedArguments parsed;
+    int exitCode = ExitDone;
+    if (!ReadCommandLine(args, OptionSet::Winget, parsed, exitCode)) return exitCode;
+    std::string error;
+    if (parsed.id.empty()) return UsageError("winget: --id ID is required");
+    if (parsed.url.empty()) return UsageError("winget: --url URL is required");
+    if (parsed.positional.size() != 1) return UsageError("winget: give exactly one installer file");
+    if (!CheckPackageIdentifier(parsed.id, error) || !CheckInstallerUrl(parsed.url, error)) return UsageError(error);
+    if (!parsed.version.empty() && !CheckPackageVersion(parsed.version, error)) return UsageError("--version " + error);
+    WingetRequest request{parsed.positional[0], parsed.id, parsed.url, parsed.version};
+    WingetManifest manifest;
+    std::vector<std::string> warnings;
+    const bool described = DescribeForWinget(request, manifest, warnings, error);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "mksetup: warning: %s\n", warning.c_str());
+    if (!described) return Failure(error);
+    std::fputs(FormatWingetManifest(manifest).c_str(), stdout);
+    return ExitDone;
+}
+
 int RunBuild(const std::vector<std::string>& args, const char* argv0) {
     ParsedArguments parsed;
+    int exitCode = ExitDone;
+    if (!ReadCommandLine(args, OptionSet::Package, parsed, exitCode)) return exitCode;
     std::string error;
-    if (!ParseArguments(args, true, parsed, error)) return UsageError(error);
-    if (parsed.help) {
-        PrintUsage(stdout);
-        return ExitDone;
-    }
     if (parsed.positional.size() != 1) return UsageError("give exactly one package folder");
     InstallerInputs inputs;
     inputs.packageFolder = parsed.positional[0];
@@ -344,5 +392,6 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "cab") return RunCab(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "inspect") return RunInspect(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (args[0] == "winget") return RunWinget(std::vector<std::string>(args.begin() + 1, args.end()));
     return RunBuild(args, argc > 0 ? argv[0] : nullptr);
 }

@@ -32,24 +32,31 @@ bool HasNulByte(const std::string& path) {
 
 }  // namespace
 
-bool CheckPackage(const std::string& cfgFolder, const std::vector<std::string>& definesFiles,
-                  PackageCheckResult& result) {
+bool LoadPackageDocuments(const std::string& cfgFolder, DefineTable& defines, std::string& error) {
     std::string cfg = cfgFolder + "/";
     PropertyTable properties;
     if (!properties.Load(cfg + "props.xml")) {
-        result.error = properties.ErrorText();
+        error = properties.ErrorText();
         return false;
     }
+    for (const auto& [id, text] : properties.Strings) defines.Set(id, text);
     InstallConfig install;
     if (!install.Load(cfg + "install.xml")) {
-        result.error = install.ErrorText();
+        error = install.ErrorText();
         return false;
     }
-    DefineTable defines;
     if (!defines.LoadFile(cfg + "defines.xml")) {
-        result.error = defines.ErrorText();
+        error = defines.ErrorText();
         return false;
     }
+    return true;
+}
+
+bool CheckPackage(const std::string& cfgFolder, const std::vector<std::string>& definesFiles,
+                  PackageCheckResult& result) {
+    std::string cfg = cfgFolder + "/";
+    DefineTable defines;
+    if (!LoadPackageDocuments(cfgFolder, defines, result.error)) return false;
     for (const std::string& path : definesFiles) {
         if (HasNulByte(path)) {
             result.error = "'" + path + "' holds a NUL byte; the installer would read only the text before it";
@@ -63,9 +70,10 @@ bool CheckPackage(const std::string& cfgFolder, const std::vector<std::string>& 
         for (const auto& variable : attached.Variables()) defines.Set(variable.first, variable.second);
     }
 
-    // An id reaches the pages through props.xml, or through a define of the same name.
+    // An id reaches the pages through props.xml, or through a define of the same name: both are
+    // defines by now.
     for (const PlaceholderId& placeholder : PlaceholderIds()) {
-        if (properties.Strings.count(placeholder.id) || defines.Variables().count(placeholder.id)) continue;
+        if (defines.Variables().count(placeholder.id)) continue;
         result.warnings.push_back(std::string("props.xml does not define %") + placeholder.id + "% (" +
                                   placeholder.shownOn + "); it will show as empty text");
     }

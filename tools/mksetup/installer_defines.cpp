@@ -1,0 +1,79 @@
+// Unpacking cfg\ through cabx's extraction and loading it as the installer does.
+#include "tools/mksetup/installer_defines.h"
+
+#include <filesystem>
+#include <random>
+
+#include "tools/cabx/commands.h"
+#include "tools/mksetup/package_check.h"
+
+namespace {
+
+constexpr char ConfigurationPrefix[] = "cfg\\";
+
+// A new, empty folder below the system's temporary folder.
+bool MakeScratchFolder(std::string& folder, std::string& error) {
+    std::error_code failed;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(failed);
+    if (failed) {
+        error = "no temporary folder to unpack cfg\\ into (" + failed.message() + ")";
+        return false;
+    }
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = temporary / ("mksetup-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate, failed)) {
+            folder = candidate.string();
+            return true;
+        }
+    }
+    error = "cannot make a folder in '" + temporary.string() + "' to unpack cfg\\ into";
+    return false;
+}
+
+// The loaders name the files they read; the scratch folder means nothing to the user, the
+// entry's name in the installer does.
+std::string NameEntries(std::string text, const std::string& folder) {
+    const std::string place = folder + "/";
+    for (size_t at = text.find(place); at != std::string::npos; at = text.find(place, at)) {
+        text.replace(at, place.size(), ConfigurationPrefix);
+    }
+    return text;
+}
+
+bool LoadUnpacked(const std::string& installerPath, const std::string& folder,
+                  const std::vector<std::string>& attachedDefines, DefineTable& defines, std::string& error) {
+    CabxOptions extract;
+    extract.command = CabxOptions::Extract;
+    extract.file = installerPath;
+    extract.directory = folder;
+    extract.prefix = ConfigurationPrefix;
+    if (RunCommand(extract) != 0) {
+        error = "cannot unpack cfg\\ from '" + installerPath + "' (the decoder's message is above)";
+        return false;
+    }
+    defines.Set(InstallNameDefine, DefaultInstallName);
+    if (!LoadPackageDocuments(folder, defines, error)) {
+        error = "'" + installerPath + "': " + NameEntries(error, folder);
+        return false;
+    }
+    for (const std::string& text : attachedDefines) {
+        if (!defines.LoadText(text)) {
+            error = "'" + installerPath + "': Attached Defines: " + defines.ErrorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadInstallerDefines(const std::string& installerPath, const std::vector<std::string>& attachedDefines,
+                          DefineTable& defines, std::string& error) {
+    std::string folder;
+    if (!MakeScratchFolder(folder, error)) return false;
+    const bool ok = LoadUnpacked(installerPath, folder, attachedDefines, defines, error);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return ok;
+}
