@@ -3,6 +3,10 @@
 // writes them; mksetup describes the same entry to package managers.
 #pragma once
 
+// The name of the Add/Remove Programs entry, and the one it has when the package gives none.
+constexpr char InstallNameDefine[] = "InstallName";
+constexpr char DefaultInstallName[] = "This Program";
+
 constexpr char VersionDefine[] = "AppVersion";
 constexpr char PublisherDefine[] = "AppPublisher";
 constexpr char WebAddressDefine[] = "AppURL";

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "config/define_table.h"
+#include "config/entry_defines.h"
 #include "install/registry.h"
 
 namespace {
@@ -48,7 +49,7 @@ void CopyFolders(HKEY root, const std::string& keyPath, const FolderValue (&fold
 }  // namespace
 
 void LoadShellFoldersFrom(DefineTable& defines, const std::string& userKeyPath, const std::string& machineKeyPath) {
-    defines.Set("InstallName", "This Program");
+    defines.Set(InstallNameDefine, DefaultInstallName);
     CopyFolders(HKEY_CURRENT_USER, userKeyPath, UserFolders, defines);
     CopyFolders(HKEY_LOCAL_MACHINE, machineKeyPath, MachineFolders, defines);
 }

@@ -8,11 +8,7 @@
 #include <vector>
 
 #include "config/define_table.h"
-
-// The define that names the Add/Remove Programs entry (install/registry_names.h: the Uninstall
-// key's name), and the value the installer's start-up gives it before any document is read.
-constexpr char InstallNameDefine[] = "InstallName";
-constexpr char DefaultInstallName[] = "This Program";
+#include "config/entry_defines.h"
 
 // Unpacks cfg\ from the installer's cabinet with the project's decoder into a scratch folder,
 // as the installer unpacks it into its Workspace, and loads the documents there with the
