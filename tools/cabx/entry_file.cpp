@@ -3,6 +3,7 @@
 #include "tools/cabx/entry_file.h"
 
 #include <ctime>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -17,6 +18,10 @@
 
 namespace {
 
+// mktime reads the time zone into state the C library shares between threads; extraction
+// passes side by side take turns.
+std::mutex TimeZoneLock;
+
 // The entry's local time as the C library counts it.
 std::time_t DosToTime(uint16_t date, uint16_t time) {
     const cab::DosMoment m = cab::DecodeDosDateTime(date, time);
@@ -28,6 +33,7 @@ std::time_t DosToTime(uint16_t date, uint16_t time) {
     t.tm_min = int(m.minute);
     t.tm_hour = int(m.hour);
     t.tm_isdst = -1;
+    std::lock_guard<std::mutex> hold(TimeZoneLock);
     return std::mktime(&t);
 }
 
