@@ -216,38 +216,52 @@ TEST_F(Silent, HelpAndSwitchesNotUnderstood) {
 }
 
 // Each gate of a silent run ends it with its own code and says why in the log: an install
-// folder on no drive, a game file held open, a command that cannot start.
+// folder on no drive, a game file held open, a command that cannot start, a broken package, a
+// data file missing beside setup.exe.
 TEST_F(Silent, FailuresEndWithTheirCodesAndLogLines) {
-    struct Case {
+    enum Fault { InvalidDrive, LockedFile, FailingCommand, BrokenPackage, MissingSlice };
+    const struct {
         const char* name;
-        const char* dir;  // /DIR, empty for the package's folder
-        bool lockGame;
-        bool failingCommand;
+        Fault fault;
         DWORD exitCode;
         const char* logLine;
     } cases[] = {
-        {"invalid drive", "Q:\\Zel\\", false, false, 12, "Invalid Drive!: The drive specified is not valid."},
-        {"locked file", "", true, false, 14, "Failed to decompress files!"},
-        {"failing command", "", false, true, 15, "Failed to execute '"},
+        {"invalid drive", InvalidDrive, 12, "Invalid Drive!: The drive specified is not valid."},
+        {"locked file", LockedFile, 14, "Zel Error: Failed to decompress files!"},
+        {"failing command", FailingCommand, 15, "Zel Error: Failed to execute '"},
+        {"broken package", BrokenPackage, 16, "Zel Error: "},
+        {"missing data file", MissingSlice, 5, "The file 'setup-01.bin' is missing."},
     };
-    for (const Case& test : cases) {
+    for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         TestPackage package = SilentPackage(false);
-        if (test.failingCommand) {
+        std::string arguments = "/VERYSILENT " + Switch("/LOG", LogPath());
+        if (test.fault == InvalidDrive) arguments += " " + Switch("/DIR", "Q:\\Zel\\");
+        if (test.fault == FailingCommand) {
             package.installXml.replace(package.installXml.find("</InstallConfig>"), std::string::npos,
                                        "<PreExec><Exe>%Root%\\missing.exe</Exe></PreExec></InstallConfig>\n");
         }
+        if (test.fault == BrokenPackage) package.installXml = "<InstallConfig><RunExe>game.exe</RunExe>";
+        if (test.fault == MissingSlice) {
+            package.sliceBytes = 400 * 1024;
+            std::string movie(600000, '\0');
+            uint32_t seed = 5;
+            for (char& byte : movie) byte = char((seed = seed * 1103515245 + 12345) >> 16);
+            package.files["movie.bin"] = movie;
+        }
         InstallerRun& run = Build(package);
         HANDLE lock = INVALID_HANDLE_VALUE;
-        if (test.lockGame) {
+        if (test.fault == LockedFile) {
             CreateDirectoryA((folder_ + "\\Games").c_str(), nullptr);
             CreateDirectoryA(games_.c_str(), nullptr);
             lock = CreateFileA((games_ + "game.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
             ASSERT_NE(lock, INVALID_HANDLE_VALUE);
         }
-        std::string arguments = "/VERYSILENT " + Switch("/LOG", LogPath());
-        if (test.dir[0] != '\0') arguments += " " + Switch("/DIR", test.dir);
+        if (test.fault == MissingSlice) {
+            ASSERT_TRUE(DeleteFileA((folder_ + "\\setup-01.bin").c_str()));
+        }
         ASSERT_TRUE(run.Start({}, arguments));
+        EXPECT_TRUE(run.WaitAny(500) == nullptr) << "a window opened";
         EXPECT_EQ(run.ExitCode(), test.exitCode);
         if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
         EXPECT_TRUE(run.WorkspaceGone());
