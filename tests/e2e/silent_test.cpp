@@ -308,3 +308,24 @@ TEST_F(Silent, DirectXTooOldEndsWith2) {
 }
 
 }  // namespace
+
+namespace {
+
+// /SILENT's Install page keeps its Cancel: pressed while a long command runs, it ends the run
+// at once, without the question an interactive run asks, with 10.
+TEST_F(Silent, CancelOnTheSilentInstallPageEndsWith10) {
+    TestPackage package = SilentPackage(false);
+    package.installXml.replace(package.installXml.find("</InstallConfig>"), std::string::npos,
+                               "<PreExec><Exe>" + TestBinFolder() + "sleeper.exe</Exe><Params>60000</Params></PreExec>"
+                               "</InstallConfig>\n");
+    InstallerRun& run = Build(package);
+    ASSERT_TRUE(run.Start({}, "/SILENT " + Switch("/LOG", LogPath())));
+    ASSERT_TRUE(run.Press(c::Install, "Cancel"));
+    EXPECT_EQ(run.ExitCode(), 10u);
+    EXPECT_TRUE(run.WorkspaceGone());
+    EXPECT_FALSE(FileExists(games_ + "data\\level.dat"));
+    EXPECT_NE(ReadTestFile(LogPath()).find("Exit code 10"), std::string::npos);
+    EndProcessesNamed("sleeper.exe");  // the command goes on running after a cancel
+}
+
+}  // namespace
