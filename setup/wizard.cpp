@@ -82,10 +82,11 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
             break;  // the DirectX gate still runs
         }
     }
-    // The command line's folder and group stand where the player would type them.
+    // The command line's folder and group are stored as the Options page stores what the player
+    // types, so that a silent run with them installs what the wizard would.
     const SetupSwitches& switches = installer.Switches;
-    if (switches.hasDir) defines.Set("InstallPath", switches.dir);
-    if (switches.hasGroup) defines.Set("InstallGroup", switches.group);
+    if (switches.hasDir) defines.Set("InstallPath", StripTrailingSeparator(switches.dir));
+    if (switches.hasGroup) defines.Set("InstallGroup", StripTrailingSeparator(switches.group));
     defines.Set("MinDXVer", "3.0");
     DirectXGate(query);
     return true;

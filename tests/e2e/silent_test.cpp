@@ -25,13 +25,14 @@ std::string EntryValue(const std::string& installName, const char* name) {
 
 // The package of these tests: its own Add/Remove entry (tests run side by side), its
 // shortcut in the Programs folder of its own Start menu (so that /NOICONS has one to leave
-// out), and the Add/Remove defines.
+// out), and the Add/Remove defines. Its texts put a separator after %InstallPath%, which the
+// Options page and /DIR store without one.
 TestPackage SilentPackage(bool withEntryDefines) {
     TestPackage package;
     package.definesXml =
         "<Defines>\n"
         "  <Define><Name>InstallName</Name><Value>Zel Silent %TestId%</Value></Define>\n"
-        "  <Define><Name>InstallPath</Name><Value>%Root%\\Games\\Zel\\</Value></Define>\n"
+        "  <Define><Name>InstallPath</Name><Value>%Root%\\Games\\Zel</Value></Define>\n"
         "  <Define><Name>InstallGroup</Name><Value>Zel Group</Value></Define>\n"
         "  <Define><Name>ProgramGroup</Name><Value>%Root%\\Menu</Value></Define>\n";
     if (withEntryDefines) {
@@ -39,12 +40,17 @@ TestPackage SilentPackage(bool withEntryDefines) {
             "  <Define><Name>AppVersion</Name><Value>1.2.3</Value></Define>\n"
             "  <Define><Name>AppPublisher</Name><Value>Zel Games</Value></Define>\n"
             "  <Define><Name>AppURL</Name><Value>https://zel.example/</Value></Define>\n"
-            "  <Define><Name>AppIcon</Name><Value>%InstallPath%game.exe</Value></Define>\n";
+            "  <Define><Name>AppIcon</Name><Value>%InstallPath%\\game.exe</Value></Define>\n";
     }
     package.definesXml += "</Defines>\n";
     const std::string shortcut = "%ProgramGroup%\\%InstallGroup%\\Play";
     const size_t at = package.installXml.find("%Root%\\Menu\\%InstallGroup%\\Play");
     package.installXml.replace(at, std::string("%Root%\\Menu\\%InstallGroup%\\Play").size(), shortcut);
+    const std::string folder = "%InstallPath%";
+    for (size_t place = package.installXml.find(folder); place != std::string::npos;
+         place = package.installXml.find(folder, place + folder.size())) {
+        package.installXml.insert(place + folder.size(), "\\");
+    }
     return package;
 }
 
@@ -92,13 +98,19 @@ protected:
     std::string LogPath() const { return folder_ + "\\setup-run.log"; }
 };
 
-// The interactive install first, then each silent mode into the same folder: the same files,
-// log, registry value, entry and shortcut. With /VERYSILENT no window opens at all; neither run
-// asks anything (a question would hold it until the test's timeout) nor starts the game.
+// The interactive install first, the folder typed on the Options page, then each silent mode
+// with that folder in /DIR: the same files, log, registry value, entry and shortcut. With
+// /VERYSILENT no window opens at all; neither run asks anything (a question would hold it until
+// the test's timeout) nor starts the game.
 TEST_F(Silent, SilentModesInstallWhatTheWizardInstalls) {
     InstallerRun& run = Build(SilentPackage(true));
     ASSERT_TRUE(run.Start({"DEMO_GAME_EXIT=1"}));
-    ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+    ASSERT_TRUE(run.Press(c::Welcome, "Change Settings"));
+    HWND options = run.Wait(c::Options);
+    ASSERT_TRUE(options != nullptr);
+    Sleep(100);
+    run.SetText(options, InstallFolderBox, games_);  // the trailing separator is dropped
+    ASSERT_TRUE(run.Press(c::Options, "Next"));
     FinishFromLicense(run, false);
     ASSERT_EQ(run.ExitCode(), 0u);
     ExpectInstalled(InstallNameOf(folder_));
