@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-namespace {
+#include "payload/sha256_blocks.h"
 
 // The first 32 bits of the fractional parts of the cube roots of the first 64 primes.
-constexpr uint32_t RoundConstants[64] = {
+const uint32_t Sha256RoundConstants[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -16,6 +16,8 @@ constexpr uint32_t RoundConstants[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
+
+namespace {
 
 inline uint32_t Rotate(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
@@ -35,7 +37,7 @@ void Compress(uint32_t state[8], const uint8_t block[64]) {
     for (int i = 0; i < 64; ++i) {
         const uint32_t s1 = Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25);
         const uint32_t choice = (e & f) ^ (~e & g);
-        const uint32_t t1 = h + s1 + choice + RoundConstants[i] + w[i];
+        const uint32_t t1 = h + s1 + choice + Sha256RoundConstants[i] + w[i];
         const uint32_t s0 = Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22);
         const uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
         const uint32_t t2 = s0 + majority;
@@ -58,7 +60,16 @@ void Compress(uint32_t state[8], const uint8_t block[64]) {
     state[7] += h;
 }
 
+using BlocksFunction = void (*)(uint32_t state[8], const uint8_t* data, size_t blocks);
+
+// Chosen once, as the program starts (a namespace-scope object: no guard, no thread library).
+const BlocksFunction HashBlocks = HaveSha256Instructions() ? Sha256BlocksWithInstructions : Sha256BlocksPortable;
+
 }  // namespace
+
+void Sha256BlocksPortable(uint32_t state[8], const uint8_t* data, size_t blocks) {
+    for (; blocks > 0; --blocks, data += 64) Compress(state, data);
+}
 
 void Sha256Begin(Sha256& hash) {
     // The first 32 bits of the fractional parts of the square roots of the first 8 primes.
@@ -79,10 +90,12 @@ void Sha256Update(Sha256& hash, const void* data, size_t size) {
         bytes += take;
         size -= take;
         if (hash.pendingSize < 64) return;
-        Compress(hash.state, hash.pending);
+        HashBlocks(hash.state, hash.pending, 1);
         hash.pendingSize = 0;
     }
-    for (; size >= 64; bytes += 64, size -= 64) Compress(hash.state, bytes);
+    HashBlocks(hash.state, bytes, size / 64);
+    bytes += size / 64 * 64;
+    size %= 64;
     std::memcpy(hash.pending, bytes, size);
     hash.pendingSize = size;
 }

@@ -3,10 +3,12 @@
 // name no file or name one outside the installer's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "payload/sha256.h"
+#include "payload/sha256_blocks.h"
 #include "payload/slice_table.h"
 
 namespace {
@@ -33,6 +35,22 @@ TEST(Sha256, KnownDigestsWholeAndInPieces) {
         for (size_t piece : {size_t(1), size_t(63), size_t(64), size_t(1000), size_t(1) << 20}) {
             EXPECT_EQ(Digest(c.data, piece), c.digest) << c.data.size() << " bytes in pieces of " << piece;
         }
+    }
+}
+
+// The SHA instructions give the portable function's state for any run of blocks (where this
+// processor has them; the known digests above go through whichever the program chose).
+TEST(Sha256, InstructionsGiveThePortableState) {
+    if (!HaveSha256Instructions()) GTEST_SKIP() << "this processor has no SHA instructions";
+    std::string data(64 * 300, '\0');
+    uint32_t seed = 11;
+    for (char& byte : data) byte = char((seed = seed * 1103515245 + 12345) >> 16);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    for (size_t blocks : {size_t(1), size_t(2), size_t(3), size_t(17), size_t(300)}) {
+        uint32_t portable[8] = {1, 2, 3, 4, 5, 6, 7, 8}, instructions[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        Sha256BlocksPortable(portable, bytes, blocks);
+        Sha256BlocksWithInstructions(instructions, bytes, blocks);
+        EXPECT_TRUE(std::equal(portable, portable + 8, instructions)) << blocks << " blocks";
     }
 }
 
