@@ -79,6 +79,13 @@ bool ParseSetupSwitches(const std::vector<std::string>& arguments, SetupSwitches
             error = "the switch /" + name + " needs a value: /" + name + "=\"...\"";
             return false;
         }
+        // No Windows path holds a quote: this one was closing the value, escaped by a backslash
+        // before it ("C:\Games\" gives C:\Games").
+        if (valued && value.find('"') != std::string::npos) {
+            error = "the value of /" + name + " holds a quote: a backslash right before the closing quote escapes it " +
+                    "(write \"C:\\Games\\Zel\" or \"C:\\Games\\Zel\\\\\")";
+            return false;
+        }
         if (name == "NOICONS") switches.noIcons = true;
         if (name == "HELP" || name == "?") switches.help = true;
         if (name == "DIR") {

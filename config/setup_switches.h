@@ -33,7 +33,8 @@ struct SetupSwitches {
 };
 
 // Reads the arguments after the program name. False with a sentence for an unknown switch, a
-// value missing or empty, a value given to a switch that takes none, or a word that is no
+// value missing or empty or holding a quote (no path does: a backslash before the closing quote
+// made it part of the value), a value given to a switch that takes none, or a word that is no
 // switch; `switches` then still tells whether the run was to be silent and where its log goes.
 bool ParseSetupSwitches(const std::vector<std::string>& arguments, SetupSwitches& switches, std::string& error);
 

@@ -67,6 +67,11 @@ TEST(SetupSwitches, RefusedSwitchesKeepTheModeAndTheLog) {
         {"/SILENT=1", "the switch /SILENT takes no value", SetupMode::Interactive, ""},
         {"/LOG=y.log /SILENT C:\\Games", "'C:\\Games' is not a switch", SetupMode::Silent, "y.log"},
         {"/", "'/' is not a switch", SetupMode::Interactive, ""},
+        // The backslash before the closing quote makes the quote part of the value.
+        {"/VERYSILENT /DIR=\"C:\\Games\\Zel\\\"",
+         "the value of /DIR holds a quote: a backslash right before the closing quote escapes it "
+         "(write \"C:\\Games\\Zel\" or \"C:\\Games\\Zel\\\\\")",
+         SetupMode::VerySilent, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
