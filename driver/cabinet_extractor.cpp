@@ -19,6 +19,7 @@
 #include "cab/cab_format.h"
 #include "cab/cabinet.h"
 #include "cab/cabinet_set.h"
+#include "cab/folder_claims.h"
 #include "config/paths.h"
 #include "driver/extraction_state.h"
 #include "driver/installer_state.h"
@@ -100,9 +101,8 @@ struct ExtractorState {
     // cabinet belongs to a set (whose folders may continue into another cabinet).
     std::vector<bool> selectedFolders;
     bool ofASet = false;
-    // Per folder: the id of the pass that took it, 0 while nobody has. Empty when a single
-    // pass takes every folder.
-    std::vector<std::atomic<int>> owner;
+    // Which pass decodes each folder; none counted when a single pass takes every folder.
+    cab::FolderClaims claims;
     std::atomic<int64_t> writtenBytes{0};
     std::atomic<int> shownBy{0};  // the pass whose entry the pages show, 0 for none
     std::atomic<bool> failed{false};
@@ -294,11 +294,12 @@ int CountEntry(ExtractorState& state, const cab::Notification* record) {
 // True when the pass decodes this entry's folder: it is the first to ask for it, or took it
 // before. A folder the counting pass did not see means the cabinet changed since.
 int ClaimFolder(ExtractorState& state, const ExtractPass& pass, uint16_t folder) {
-    if (state.owner.empty()) return 1;
-    if (folder >= state.owner.size()) return -1;
-    int owner = 0;
-    if (state.owner[folder].compare_exchange_strong(owner, pass.id) || owner == pass.id) return 1;
-    return 0;
+    if (state.claims.Folders() == 0) return 1;
+    switch (state.claims.Claim(folder, pass.id)) {
+        case cab::FolderClaim::Mine: return 1;
+        case cab::FolderClaim::Others: return 0;
+        default: return -1;
+    }
 }
 
 // Opens an entry's file for writing, replacing one of the same name. Its folders are made when
@@ -514,7 +515,7 @@ bool Extract(const std::string& cabinetFile, const FileRange& range, const std::
     state.expectedBytes = 0;
     state.selectedFolders.clear();
     state.ofASet = false;
-    state.owner.clear();
+    state.claims = cab::FolderClaims();
     state.writtenBytes = 0;
     state.shownBy = 0;
     state.failed = false;
@@ -524,9 +525,10 @@ bool Extract(const std::string& cabinetFile, const FileRange& range, const std::
     RunPass(counting);
     state.countingPass = false;
     if (!counting.ok) return false;
+    Extraction().SelectedBytes = uint64_t(state.expectedBytes);
 
     const unsigned count = PassCount(state);
-    if (count > 1) state.owner = std::vector<std::atomic<int>>(state.selectedFolders.size());
+    if (count > 1) state.claims = cab::FolderClaims(state.selectedFolders.size());
     RunExtractingPasses(count);
     return !state.failed && Extraction().DamagedSlice.empty();
 }

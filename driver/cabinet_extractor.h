@@ -20,10 +20,11 @@
 
 // Extracts the entries of the cabinet whose names begin with prefix (byte for byte) into
 // destination, which is joined to the rest of each name as it stands (so it ends with a
-// separator, or is empty). Resets SpaceNeeded and the byte counters; appends every file it
-// opens to ExtractedFiles, in the cabinet's order, also when it fails. An entry whose name would
-// leave the destination (a ".." component, a drive, a leading separator) or whose path does not
-// fit 255 bytes ends the extraction with failure before anything of it is written.
+// separator, or is empty). Resets SpaceNeeded and the byte counters and sets SelectedBytes from
+// the counting pass; appends every file it opens to ExtractedFiles, in the cabinet's order, also
+// when it fails. An entry whose name would leave the destination (a ".." component, a drive, a
+// leading separator) or whose path does not fit 255 bytes ends the extraction with failure
+// before anything of it is written.
 // The cabinet is the byte range `range` of cabinetFile, read where it lies; the next cabinets of
 // a set are whole files beside it. Those named in `slices` are checked against their SHA-256 as
 // they are read: a data file whose data a pass reads is hashed whole, once, as it goes (what the

@@ -20,6 +20,7 @@ struct ExtractionState {
     std::atomic<int> FilePercent{0};   // 0..100: share of the current entry written
     std::atomic<bool> ExtractFailed{false};
     int64_t SpaceNeeded = 0;                 // bytes the whole cabinet needs on disk
+    uint64_t SelectedBytes = 0;              // bytes of the entries the last extraction writes
     std::vector<std::string> ExtractedFiles;  // every file opened for writing, in order
     // The data file whose bytes are not those the installer was made with (its path), found by
     // the last extraction; empty when none was.

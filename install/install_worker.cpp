@@ -63,18 +63,6 @@ bool ExtractFiles() {
     return extracted;
 }
 
-// What the extraction wrote, for the Add/Remove Programs entry's size.
-uint64_t InstalledBytes(const std::vector<std::string>& files) {
-    uint64_t bytes = 0;
-    for (const std::string& file : files) {
-        WIN32_FILE_ATTRIBUTE_DATA data;
-        if (GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data)) {
-            bytes += uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-        }
-    }
-    return bytes;
-}
-
 DWORD WINAPI InstallWorkerThread(LPVOID) {
     RunInstallWorker();
     return 0;
@@ -108,7 +96,7 @@ void RunInstallWorker() {
     }
     if (ok) {
         RunLog("Writing the registry values and the Add/Remove Programs entry");
-        ok = WriteRegistry(config, Defines(), InstalledBytes(Extraction().ExtractedFiles));
+        ok = WriteRegistry(config, Defines(), Extraction().SelectedBytes);
         if (!ok) NoteFailure(ExitSetupFailed);
     }
     if (ok) {

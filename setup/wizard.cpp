@@ -92,10 +92,16 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
     return true;
 }
 
-int PrepareStep(InstallerState& installer, DirectXQuery& query) {
+// Starts the worker that unpacks cfg\ into the Workspace; false when it could not start.
+bool StartPrepare(InstallerState& installer) {
     installer.ExtractPrefix = "cfg\\";
     installer.ExtractDestination = installer.Workspace + "\\";
-    StartPrepareWorker();
+    RunLog("Unpacking the setup files");
+    return StartPrepareWorker();
+}
+
+int PrepareStep(InstallerState& installer, DirectXQuery& query) {
+    StartPrepare(installer);
     int result = ShowPreparePage();
     if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage("Failed to decompress setup files!");
     if (installer.Aborted) return result;
@@ -216,10 +222,7 @@ int EndRun(InstallerState& installer) {
 int RunSilently(InstallerState& installer, DirectXQuery& query) {
     const bool showProgress = installer.Switches.mode == SetupMode::Silent;
     RunLog(showProgress ? "Silent install: only the progress shows" : "Very silent install: no window");
-    installer.ExtractPrefix = "cfg\\";
-    installer.ExtractDestination = installer.Workspace + "\\";
-    RunLog("Unpacking the setup files");
-    if (StartPrepareWorker()) WaitForWorker();
+    if (StartPrepare(installer)) WaitForWorker();
     if (Extraction().ExtractFailed) {
         NoteFailure(ExitPayloadUnreadable);
         FatalMessage("Failed to decompress setup files!");

@@ -170,29 +170,27 @@ private:
     bool Cut(const Part& rest, uint64_t room, Part& cut) const {
         cut = rest;
         cut.count = 0;
-        uint64_t bytes = 0;
-        for (;;) {
-            if (cut.count == rest.count || cut.count == MaxBlocksPerFolder) return false;
+        uint64_t left = room;
+        // Whole records, keeping one of the cabinet's records for the split block.
+        while (cut.count < rest.count && cut.count + 1 < MaxBlocksPerFolder) {
             const Piece piece = PieceOf(blocks_, rest, cut.count);
-            const uint64_t left = room - bytes;
             const uint32_t need = cab::DataHeaderSize + (piece.to - piece.from);
-            if (need <= left && cut.count + 1 < MaxBlocksPerFolder) {
-                bytes += need;
-                ++cut.count;
-                continue;
-            }
-            // Piece `cut.count` does not fit whole: split it, or the one before.
-            if (left > cab::DataHeaderSize && piece.to - piece.from > 1) {
-                cut.tailBytes = uint32_t(std::min<uint64_t>(left - cab::DataHeaderSize, piece.to - piece.from - 1));
-                ++cut.count;
-                return true;
-            }
-            if (cut.count == 0) return false;
-            const Piece last = PieceOf(blocks_, rest, cut.count - 1);
-            if (last.to - last.from < 2) return false;
-            cut.tailBytes = last.to - last.from - 1;
+            if (need > left) break;
+            left -= need;
+            ++cut.count;
+        }
+        if (cut.count == rest.count) return false;
+        const Piece next = PieceOf(blocks_, rest, cut.count);
+        if (left > cab::DataHeaderSize && next.to - next.from > 1) {
+            cut.tailBytes = uint32_t(std::min<uint64_t>(left - cab::DataHeaderSize, next.to - next.from - 1));
+            ++cut.count;
             return true;
         }
+        if (cut.count == 0) return false;
+        const Piece last = PieceOf(blocks_, rest, cut.count - 1);
+        if (last.to - last.from < 2) return false;
+        cut.tailBytes = last.to - last.from - 1;
+        return true;
     }
 
     // The uncompressed offset in its folder at which a block begins.

@@ -12,6 +12,7 @@
 #include "cab/cabinet.h"
 #include "cab/cabinet_set.h"
 #include "cab/dos_time.h"
+#include "cab/folder_claims.h"
 #include "payload/file_pieces.h"
 #include "config/paths.h"
 #include "tools/cabx/cabinet_locator.h"
@@ -24,12 +25,10 @@
 namespace {
 
 // What the passes of a side-by-side extraction share.
-struct FolderClaims {
-    std::vector<std::atomic<int>> owner;  // per folder: the pass decoding it, 0 while nobody is
-    std::atomic<bool> failed{false};      // a pass failed: the others stop at their next entry
-    explicit FolderClaims(size_t folders) : owner(folders) {
-        for (auto& o : owner) o = 0;
-    }
+struct SharedPasses {
+    cab::FolderClaims claims;
+    std::atomic<bool> failed{false};  // a pass failed: the others stop at their next entry
+    explicit SharedPasses(size_t folders) : claims(folders) {}
 };
 
 struct Run {
@@ -40,9 +39,9 @@ struct Run {
     // A failure cabx itself found, reported instead of the decoder's UserAbort.
     std::string failureName;
     std::string failureSentence;
-    // Side by side: the shared claims, this pass's mark (1 and up), entries offered so far, and
-    // whether it stopped only because another pass had failed.
-    FolderClaims* claims = nullptr;
+    // Side by side: what the passes share, this pass's number (1 and up), entries offered so
+    // far, and whether it stopped only because another pass had failed.
+    SharedPasses* shared = nullptr;
     int id = 0;
     size_t offered = 0;
     bool stopped = false;
@@ -50,12 +49,10 @@ struct Run {
     cab::ErrorRecord error{};
 };
 
-// True when the pass decodes this folder: it is the first to ask for it, or took it before.
+// True when the pass decodes this folder. A folder the scan did not see (the list changed) is
+// nobody's.
 bool ClaimFolder(Run& run, uint16_t folder) {
-    if (run.claims == nullptr) return true;
-    if (folder >= run.claims->owner.size()) return false;  // the list changed: not this pass's
-    int owner = 0;
-    return run.claims->owner[folder].compare_exchange_strong(owner, run.id) || owner == run.id;
+    return run.shared == nullptr || run.shared->claims.Claim(folder, run.id) == cab::FolderClaim::Mine;
 }
 
 void HashSink(void* context, const void* data, uint32_t size) {
@@ -119,7 +116,7 @@ int Notify(int kind, cab::Notification* n) {
     switch (kind) {
     case cab::CopyFile:
         run.offered++;
-        if (run.claims != nullptr && run.claims->failed.load()) {
+        if (run.shared != nullptr && run.shared->failed.load()) {
             run.stopped = true;
             return -1;
         }
@@ -184,7 +181,7 @@ void RunPass(Run& run, const CabinetLocation& location) {
     if (run.hashing != nullptr) cab::SetBlockBuffer(decoder, HashBlockBuffer, run.hashing);
     run.ok = cab::CopySet(decoder, location.name.c_str(), location.folder.c_str(), Notify, nullptr, &run) == 1;
     cab::Destroy(decoder);
-    if (!run.ok && run.claims != nullptr && !run.stopped) run.claims->failed = true;
+    if (!run.ok && run.shared != nullptr && !run.stopped) run.shared->failed = true;
 }
 
 // Extracts a cabinet of several independent folders with up to `threads` passes side by side.
@@ -194,11 +191,11 @@ bool ExtractFoldersSideBySide(const CabxOptions& options, const CabinetLocation&
                               int& exitStatus) {
     FolderScan scan;
     if (threads < 2 || !ScanFolders(location, scan) || scan.folderCount < 2) return false;
-    FolderClaims claims(scan.folderCount);
+    SharedPasses shared(scan.folderCount);
     std::vector<Run> runs(threads < scan.folderCount ? threads : unsigned(scan.folderCount));
     for (size_t i = 0; i < runs.size(); ++i) {
         runs[i].options = &options;
-        runs[i].claims = &claims;
+        runs[i].shared = &shared;
         runs[i].id = int(i) + 1;
     }
     std::vector<std::thread> passes;

@@ -22,19 +22,18 @@
 #endif
 
 #include "cab/cabinet.h"
+#include "cab/folder_claims.h"
 #include "tools/cabx/file_client.h"
 #include "tools/cabx/folder_scan.h"
 #include "tools/cabx/md5.h"
 
 namespace {
 
-constexpr int Unclaimed = -1;
-
 // Shared by the threads.
 struct FolderTest {
     const CabinetLocation* location;
     std::FILE* out;                       // where the lines go
-    std::vector<std::atomic<int>> owner;  // per folder: the thread decoding it
+    cab::FolderClaims claims;             // per folder: the thread decoding it
     std::mutex lock;                      // guards what follows
     std::vector<std::string> lines;       // per entry, once hashed
     std::vector<bool> done;
@@ -44,9 +43,7 @@ struct FolderTest {
     // every line one pass would have printed before the failure is printed; later ones are not.
     std::atomic<size_t> firstFailure{SIZE_MAX};
 
-    explicit FolderTest(size_t folders) : owner(folders) {
-        for (auto& o : owner) o = Unclaimed;
-    }
+    explicit FolderTest(size_t folders) : claims(folders) {}
 };
 
 // Records entry `index`'s line and prints every line that is now next in order.
@@ -106,7 +103,7 @@ void FreeBatch(uint8_t* batch) { std::free(batch); }
 // One thread's decoder pass.
 struct Worker {
     FolderTest* test;
-    int id;
+    int id;                  // 1 and up
     size_t entry = 0;        // index of the entry being offered
     std::string entryName;   // the accepted entry being decoded
     bool decoding = false;
@@ -248,10 +245,8 @@ int WorkerNotify(int kind, cab::Notification* n) {
             w.stopped = true;
             return -1;
         }
-        const uint16_t folder = n->iFolder;
-        if (folder >= t.owner.size()) return 0;  // the list changed under us: the other pass judges
-        int expected = Unclaimed;
-        if (!t.owner[folder].compare_exchange_strong(expected, w.id) && expected != w.id) return 0;
+        // A folder the scan did not see (the list changed under us) is left to the other pass.
+        if (t.claims.Claim(n->iFolder, w.id) != cab::FolderClaim::Mine) return 0;
         w.entries.push_back(BatchedEntry{w.entry - 1, n->str1, Md5(), false});
         Md5Begin(w.entries.back().md5);
         w.entryName = n->str1;
@@ -318,7 +313,7 @@ bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, st
     std::vector<std::thread> running;
     for (unsigned i = 0; i < count; ++i) {
         workers[i].test = &test;
-        workers[i].id = int(i);
+        workers[i].id = int(i) + 1;
         workers[i].capacity = BatchCapacity(count);
         workers[i].batch.reset(AllocateBatch(workers[i].capacity));
         if (!workers[i].batch) return false;  // out of memory: left to the one-pass test
