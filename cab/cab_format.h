@@ -80,6 +80,9 @@ constexpr uint16_t FolderSpecialFirst = 0xFFFC;
 
 // attribs bit marking an entry to be run after extraction.
 constexpr uint16_t AttributeRunAfterExtract = 0x0040;
+// attribs bit saying the entry's name is UTF-8; without it the name is in the code page of the
+// machine that wrote it (read as Windows-1252 here).
+constexpr uint16_t AttributeNameIsUtf8 = 0x0080;
 
 // ---- CFDATA ---------------------------------------------------------------------------------
 constexpr uint32_t DataHeaderSize = 8;  // before the data reserve

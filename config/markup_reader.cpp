@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "config/entities.h"
+#include "filerange/file_names.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool IsWhitespace(int c) {
 // Reads a whole file as text: CR LF pairs become LF, as the C run-time's text mode does, so that
 // a document reads the same on every platform.
 bool ReadTextFile(const std::string& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) return false;
     std::string raw;
     char buffer[65536];

@@ -3,12 +3,7 @@
 
 #include <cerrno>
 
-#ifdef _WIN32
-#include <direct.h>
-#else
-#include <sys/stat.h>
-#include <sys/types.h>
-#endif
+#include "filerange/file_names.h"
 
 namespace {
 
@@ -52,13 +47,7 @@ std::string UpperCase(const std::string& text) {
     return upper;
 }
 
-bool CreateFolder(const std::string& path) {
-#ifdef _WIN32
-    return _mkdir(path.c_str()) == 0;
-#else
-    return mkdir(path.c_str(), 0777) == 0;
-#endif
-}
+bool CreateFolder(const std::string& path) { return CreateOneFolder(path); }
 
 // The deepest folder is tried first: usually it or its parent is there already, and each
 // create is a call to the system (under Wine, a round trip to its server). Only when a folder

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "text/wide.h"
+
 namespace {
 
 struct WindowSearch {
@@ -105,7 +107,7 @@ void EndProcessesNamed(const char* name) {
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (lstrcmpiA(entry.szExeFile, name) != 0) continue;
+        if (lstrcmpiW(entry.szExeFile, Wide(name).c_str()) != 0) continue;
         HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
         if (process) {
             TerminateProcess(process, 1);
