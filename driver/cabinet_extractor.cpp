@@ -19,12 +19,15 @@
 #include "cab/cab_format.h"
 #include "cab/cabinet.h"
 #include "cab/cabinet_set.h"
+#include "cab/entry_name.h"
 #include "cab/folder_claims.h"
 #include "config/paths.h"
 #include "driver/extraction_state.h"
 #include "driver/installer_state.h"
+#include "filerange/file_names.h"
 #include "payload/file_pieces.h"
 #include "payload/sha256.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -38,8 +41,9 @@ constexpr int PieceOpenFlags = _O_BINARY | _O_APPEND | _O_SEQUENTIAL | _O_WRONLY
 // Attribute bits kept from the cabinet: read-only, hidden, system, archive.
 constexpr uint16_t KeptAttributes = 0x27;
 
-// Path buffers hold 255 bytes and a terminator.
-constexpr size_t MaxPathLength = 255;
+// The file API's longest path, in UTF-16 units, through its "\\?\" form (text/wide.h). A path's
+// UTF-8 bytes are never fewer than its UTF-16 units, so a path of fewer bytes always fits.
+constexpr size_t MaxPathLength = 32767 - 8;
 
 // At most this many passes decode folders side by side, each with a decoder of its own.
 constexpr unsigned MaxPasses = 8;
@@ -116,8 +120,8 @@ const DWORD PassSlot = TlsAlloc();
 ExtractorState& State() { return TheExtractorState; }
 ExtractPass& CallingPass() { return *static_cast<ExtractPass*>(TlsGetValue(PassSlot)); }
 
-bool HasPrefix(const char* name, const std::string& prefix) {
-    return std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
+bool HasPrefix(const std::string& name, const std::string& prefix) {
+    return name.compare(0, prefix.size(), prefix) == 0;
 }
 
 int Percent(int64_t part, int64_t whole) { return static_cast<int>(part * 100 / whole); }
@@ -156,8 +160,8 @@ int SliceOf(const ExtractorState& state, const char* name) {
 int Open(const char* name, int flags, int mode) {
     const ExtractorState& state = State();
     const int slice = SliceOf(state, name);
-    if (state.cabinetFile != name && slice < 0) return _open(name, flags, mode);
-    const int descriptor = _open(name, flags, mode);
+    if (state.cabinetFile != name && slice < 0) return OpenDescriptor(name, flags, mode);
+    const int descriptor = OpenDescriptor(name, flags, mode);
     if (descriptor == -1) return -1;
     ExtractPass& pass = CallingPass();
     std::vector<RangeHandle>& ranges = pass.ranges;
@@ -311,9 +315,9 @@ int OpenOutput(ExtractPass& pass, const std::string& path) {
         MakeDirectories(folder);  // existing folders and a drive such as C: fail harmlessly
         pass.madeFolder = std::move(folder);
     }
-    int handle = _open(path.c_str(), OutputOpenFlags, OutputOpenMode);
-    if (handle == -1 && SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE)) {
-        handle = _open(path.c_str(), OutputOpenFlags, OutputOpenMode);
+    int handle = OpenDescriptor(path, OutputOpenFlags, OutputOpenMode);
+    if (handle == -1 && SetFileAttributesW(WidePath(path).c_str(), FILE_ATTRIBUTE_ARCHIVE)) {
+        handle = OpenDescriptor(path, OutputOpenFlags, OutputOpenMode);
     }
     return handle;
 }
@@ -327,24 +331,27 @@ struct EntryTarget {
     uint32_t pieces = 0;
 };
 
-EntryTarget TargetOf(const char* entry, const std::string& prefix) {
+EntryTarget TargetOf(const std::string& entry, const std::string& prefix) {
     EntryTarget target;
-    target.name = entry + prefix.size();
+    target.name = entry.substr(prefix.size());
     std::string whole;
     if (ParsePieceName(target.name, whole, target.piece, target.pieces)) target.name = whole;
     return target;
 }
 
 // A later piece of a large file goes on at the end of what the pieces before it wrote.
-int OpenPieceOutput(const std::string& path) { return _open(path.c_str(), PieceOpenFlags); }
+int OpenPieceOutput(const std::string& path) { return OpenDescriptor(path, PieceOpenFlags); }
 
 int OnCopyFile(ExtractPass& pass, cab::Notification* record) {
     ExtractorState& state = State();
     ExtractionState& shared = Extraction();
     const size_t index = pass.entry++;
     if (state.countingPass) shared.SpaceNeeded += RoundedEntrySpace(static_cast<uint32_t>(record->size));
-    if (!HasPrefix(record->str1, state.prefix)) return 0;
-    const EntryTarget target = TargetOf(record->str1, state.prefix);
+    // A name flagged as UTF-8 that is not ends the extraction, as any damage to the cabinet does.
+    std::string entry;
+    if (!cab::EntryNameText(record->str1, record->attribs, entry)) return -1;
+    if (!HasPrefix(entry, state.prefix)) return 0;
+    const EntryTarget target = TargetOf(entry, state.prefix);
     const std::string& rest = target.name;
     std::string path = state.destination + rest;
     if (!IsSafeRelativeName(rest) || path.size() > MaxPathLength) return -1;
@@ -384,12 +391,14 @@ void CloseOutput(int handle, const std::string& path, const cab::Notification* r
         SetFileTime(file, &utc, nullptr, &utc);
     }
     Close(handle);
-    if (lastPiece) SetFileAttributesA(path.c_str(), record->attribs & KeptAttributes);
+    if (lastPiece) SetFileAttributesW(WidePath(path).c_str(), record->attribs & KeptAttributes);
 }
 
 int OnCloseFileInfo(ExtractPass& pass, cab::Notification* record) {
     ExtractorState& state = State();
-    const EntryTarget target = TargetOf(record->str1, state.prefix);
+    std::string entry;
+    cab::EntryNameText(record->str1, record->attribs, entry);  // read as OnCopyFile read it
+    const EntryTarget target = TargetOf(entry, state.prefix);
     CloseOutput(record->handle, state.destination + target.name, record, target.piece == target.pieces);
     if (pass.showing) {  // the name stays shown until another entry takes its place
         pass.showing = false;

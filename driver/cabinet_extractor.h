@@ -23,7 +23,8 @@
 // separator, or is empty). Resets SpaceNeeded and the byte counters and sets SelectedBytes from
 // the counting pass; appends every file it opens to ExtractedFiles, in the cabinet's order, also
 // when it fails. An entry whose name would leave the destination (a ".." component, a drive, a
-// leading separator) or whose path does not fit 255 bytes ends the extraction with failure
+// leading separator, a name Windows cannot hold) or whose path is too long even for the file
+// API's long form ends the extraction with failure
 // before anything of it is written.
 // The cabinet is the byte range `range` of cabinetFile, read where it lies; the next cabinets of
 // a set are whole files beside it. Those named in `slices` are checked against their SHA-256 as

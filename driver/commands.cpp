@@ -6,6 +6,7 @@
 
 #include "driver/installer_state.h"
 #include "driver/messages.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -34,15 +35,16 @@ bool RunCommands(const std::vector<ExecItem>& items) {
         std::string file = Defines().Expand(item.Exe);
         std::string params = Defines().Expand(item.Params);
         std::string folder = Defines().Expand(item.Directory);
-        SHELLEXECUTEINFOA info = {};
+        const std::wstring wideFile = Wide(file), wideParams = Wide(params), wideFolder = Wide(folder);
+        SHELLEXECUTEINFOW info = {};
         info.cbSize = sizeof info;  // 60 bytes on 32-bit Windows
         info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-        info.lpVerb = "open";
-        info.lpFile = file.c_str();
-        info.lpParameters = params.c_str();
-        info.lpDirectory = folder.c_str();
+        info.lpVerb = L"open";
+        info.lpFile = wideFile.c_str();
+        info.lpParameters = wideParams.c_str();
+        info.lpDirectory = wideFolder.c_str();
         info.nShow = SW_SHOW;
-        if (ShellExecuteExA(&info)) {
+        if (ShellExecuteExW(&info)) {
             // A document opened through an association may come without a process handle.
             if (info.hProcess && !WaitForCommand(info.hProcess)) return false;
             continue;
@@ -57,5 +59,6 @@ bool RunCommands(const std::vector<ExecItem>& items) {
 }
 
 void ShellOpen(const std::string& file, const std::string& folder) {
-    ShellExecuteA(nullptr, "open", file.c_str(), nullptr, folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
+    const std::wstring wideFolder = Wide(folder);
+    ShellExecuteW(nullptr, L"open", Wide(file).c_str(), nullptr, folder.empty() ? nullptr : wideFolder.c_str(), SW_SHOWNORMAL);
 }

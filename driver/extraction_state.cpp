@@ -1,6 +1,8 @@
 // The single extraction state of the process.
 #include "driver/extraction_state.h"
 
+#include "text/utf8.h"
+
 namespace {
 
 // Held only while the entry name is copied, so a waiter spins for a moment at most. (A system
@@ -34,7 +36,7 @@ std::string CurrentEntry() {
 
 void SetCurrentEntry(const std::string& name) {
     EntryLock hold;
-    EntryNameText.assign(name, 0, CurrentEntrySize - 1);
+    EntryNameText.assign(Utf8Prefix(name, CurrentEntrySize - 1));
 }
 
 void ClearWorkerDone() { DoneFlag.store(false, std::memory_order_release); }

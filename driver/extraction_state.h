@@ -31,7 +31,7 @@ ExtractionState& Extraction();
 
 // The name (prefix removed) of the entry being written; empty between entries.
 std::string CurrentEntry();
-// Sets the name, cut at 255 bytes; an empty text clears it.
+// Sets the name, cut at 255 bytes (between two characters); an empty text clears it.
 void SetCurrentEntry(const std::string& name);
 
 // WorkerDone: cleared when a worker is started, set as its very last action.

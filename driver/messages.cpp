@@ -3,11 +3,12 @@
 
 #include "driver/installer_state.h"
 #include "driver/run_log.h"
+#include "text/window_text.h"
 
 bool SilentRun() { return Installer().Switches.mode != SetupMode::Interactive; }
 
 int ShowBox(HWND owner, const std::string& text, const std::string& title, UINT type, int silentAnswer) {
-    if (!SilentRun()) return MessageBoxA(owner, text.c_str(), title.c_str(), type);
+    if (!SilentRun()) return MessageBoxUtf8(owner, text, title, type);
     std::string line = title + ": " + text;
     for (char& c : line) {
         if (c == '\r' || c == '\n') c = ' ';
@@ -30,5 +31,5 @@ bool ConfirmCancel(HWND owner) {
     if (Installer().Aborted || SilentRun()) return true;
     std::string message = Defines().Expand("%ABORT_POPUP_TEXT%");
     std::string title = Defines().Expand("%ABORT_POPUP_TITLE%");
-    return MessageBoxA(owner, message.c_str(), title.c_str(), MB_YESNO | MB_DEFBUTTON2) == IDYES;
+    return MessageBoxUtf8(owner, message, title, MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "config/paths.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ CRITICAL_SECTION LogLock;
 }  // namespace
 
 bool OpenRunLog(const std::string& path) {
-    LogFile = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LogFile = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (LogFile == INVALID_HANDLE_VALUE) return false;
     InitializeCriticalSection(&LogLock);
     return true;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "config/paths.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -15,19 +16,19 @@ constexpr size_t MaxWorkspaceLength = 255 - 10;
 constexpr unsigned MaxWorkspaceNumber = 1000000;
 
 bool IsDirectory(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string TemporaryDirectory() {
-    char value[1024];
-    DWORD length = GetEnvironmentVariableA("TMP", value, sizeof value);
-    if (length > 0 && length < sizeof value) {
-        std::string tmp(value, length);
+    wchar_t value[1024];
+    DWORD length = GetEnvironmentVariableW(L"TMP", value, 1024);
+    if (length > 0 && length < 1024) {
+        std::string tmp = Narrow(std::wstring_view(value, length));
         if (IsDirectory(tmp)) return tmp;
         std::string unquoted;
         for (char c : tmp) {
@@ -65,20 +66,20 @@ bool RemoveTree(const std::string& folder) {
     if (folder.size() < 2) return false;
     std::string prefix = folder;
     if (!IsPathSeparator(prefix.back())) prefix += '\\';
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((prefix + "*.*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(WidePath(prefix + "*.*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return false;
     bool everyEntryWent = true;
     do {
-        std::string name = entry.cFileName;
+        std::string name = Narrow(entry.cFileName);
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (name == "." || name == "..") continue;
             if (!RemoveTree(prefix + name)) everyEntryWent = false;
-        } else if (!DeleteFileA((prefix + name).c_str())) {
+        } else if (!DeleteFileW(WidePath(prefix + name).c_str())) {
             everyEntryWent = false;
         }
-    } while (FindNextFileA(search, &entry));
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
     if (!everyEntryWent) return false;
-    return RemoveDirectoryA(folder.c_str()) != 0;
+    return RemoveDirectoryW(WidePath(folder).c_str()) != 0;
 }

@@ -13,6 +13,7 @@
 #include <dxdiag.h>
 
 #include "install/shortcuts.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -97,12 +98,9 @@ bool ReadLetter(IDxDiagContainer* container, const wchar_t* name, char& letter) 
     VariantInit(&value);
     bool found = SUCCEEDED(container->GetProp(name, &value)) && value.vt == VT_BSTR && value.bstrVal != nullptr;
     if (found) {
-        // Only the first byte counts; a text longer than the buffer is converted in part.
-        char text[10] = {};
-        UINT length = SysStringLen(value.bstrVal);
-        int units = static_cast<int>(length < sizeof text - 1 ? length : sizeof text - 1);
-        WideCharToMultiByte(CP_ACP, 0, value.bstrVal, units, text, sizeof text - 1, nullptr, nullptr);
-        letter = text[0];
+        // Only the first character counts, and only a letter of the alphabet means anything.
+        const wchar_t first = SysStringLen(value.bstrVal) > 0 ? value.bstrVal[0] : L'\0';
+        letter = first < 0x80 ? static_cast<char>(first) : '?';
     }
     VariantClear(&value);
     return found;
@@ -125,14 +123,15 @@ std::string DirectXVersionText(const DirectXVersion& version) {
 
 bool FileVersionOf(const std::string& path, uint64_t& version) {
     DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+    const std::wstring widePath = Wide(path);
+    DWORD size = GetFileVersionInfoSizeW(widePath.c_str(), &handle);
     if (size == 0) return false;
     std::unique_ptr<char[]> block(new (std::nothrow) char[size]);
-    if (!block || !GetFileVersionInfoA(path.c_str(), 0, size, block.get())) return false;
+    if (!block || !GetFileVersionInfoW(widePath.c_str(), 0, size, block.get())) return false;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedSize = 0;
-    char root[] = "\\";
-    if (!VerQueryValueA(block.get(), root, reinterpret_cast<void**>(&fixed), &fixedSize) || !fixed ||
+    wchar_t root[] = L"\\";
+    if (!VerQueryValueW(block.get(), root, reinterpret_cast<void**>(&fixed), &fixedSize) || !fixed ||
         fixedSize < sizeof(VS_FIXEDFILEINFO))
         return false;
     version = (uint64_t(fixed->dwFileVersionMS) << 32) | fixed->dwFileVersionLS;
@@ -148,13 +147,13 @@ bool DirectXVersionFromFilesIn(const std::string& folder, DirectXVersion& versio
 }
 
 bool DirectXVersionFromFiles(DirectXVersion& version) {
-    char folder[MAX_PATH];
-    UINT length = GetSystemDirectoryA(folder, sizeof folder);
-    if (length == 0 || length >= sizeof folder) {
+    wchar_t folder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
         version = DirectXVersion();
         return true;
     }
-    return DirectXVersionFromFilesIn(std::string(folder, length), version);
+    return DirectXVersionFromFilesIn(Narrow(std::wstring_view(folder, length)), version);
 }
 
 bool DirectXVersionFromDiagnostics(DirectXVersion& version) {

@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <io.h>
 #include <share.h>
+
+#include "text/wide.h"
 #else
 #include <unistd.h>
 #endif
@@ -43,7 +45,7 @@ void CutBackTo(std::FILE* file, long length) {
 bool OpenInstallLog(const std::string& path) {
     CloseInstallLog();
 #ifdef _WIN32
-    LogFile() = _fsopen(path.c_str(), "wb", _SH_DENYNO);
+    LogFile() = _wfsopen(WidePath(path).c_str(), L"wb", _SH_DENYNO);
 #else
     LogFile() = std::fopen(path.c_str(), "wb");
 #endif

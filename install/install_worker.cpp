@@ -11,6 +11,7 @@
 #include "driver/messages.h"
 #include "driver/run_log.h"
 #include "install/install_log.h"
+#include "text/wide.h"
 #include "install/registry.h"
 #include "install/shortcuts.h"
 
@@ -83,7 +84,7 @@ void RunInstallWorker() {
         ok = false;
     }
     std::string props = Installer().Workspace + "\\props.xml";
-    if (!CopyFileA(props.c_str(), PropsCopyName(logPath).c_str(), FALSE)) {
+    if (!CopyFileW(WidePath(props).c_str(), WidePath(PropsCopyName(logPath)).c_str(), FALSE)) {
         NoteFailure(ExitSetupFailed);
         FatalMessage("Failed to copy properties file");
         ok = false;

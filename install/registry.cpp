@@ -7,6 +7,7 @@
 #include "config/paths.h"
 #include "driver/messages.h"
 #include "install/install_log.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -15,21 +16,22 @@ enum RegValueType { TypeText = 0, TypeDword = 1, TypeBinary = 2 };
 // Creates or opens path below root as every key of this step is made: class "Key", kept across
 // restarts, full access.
 bool CreateKey(HKEY root, const std::string& path, RegistryKey& key) {
-    char keyClass[] = "Key";
-    return RegCreateKeyExA(root, path.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+    wchar_t keyClass[] = L"Key";
+    return RegCreateKeyExW(root, Wide(path).c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                            key.Receive(), nullptr) == ERROR_SUCCESS;
 }
 
-// REG_SZ: the text and its terminating zero byte. Whether the write succeeded is not examined:
-// a value that cannot be written does not stop the install.
+// REG_SZ: the text in UTF-16 and its terminating zero. Whether the write succeeded is not
+// examined: a value that cannot be written does not stop the install.
 void SetText(HKEY key, const std::string& name, const std::string& text) {
-    RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() + 1));
+    const std::wstring wide = Wide(text);
+    RegSetValueExW(key, Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                   static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
 }
 
 void SetDword(HKEY key, const std::string& name, uint32_t number) {
     BYTE bytes[4] = {BYTE(number), BYTE(number >> 8), BYTE(number >> 16), BYTE(number >> 24)};
-    RegSetValueExA(key, name.c_str(), 0, REG_DWORD, bytes, sizeof bytes);
+    RegSetValueExW(key, Wide(name).c_str(), 0, REG_DWORD, bytes, sizeof bytes);
 }
 
 int HexDigitValue(char c) {
@@ -52,7 +54,7 @@ bool SetValue(HKEY key, int32_t typeNum, const std::string& name, const std::str
         for (int i = 0; i < binary.malformedPairs; ++i) FatalMessage("Binary formatting error in registry value");
         static const BYTE NoBytes = 0;  // a valid pointer for an empty value
         const BYTE* bytes = binary.bytes.empty() ? &NoBytes : binary.bytes.data();
-        RegSetValueExA(key, name.c_str(), 0, REG_BINARY, bytes, static_cast<DWORD>(binary.bytes.size()));
+        RegSetValueExW(key, Wide(name).c_str(), 0, REG_BINARY, bytes, static_cast<DWORD>(binary.bytes.size()));
         return true;
     }
     default:

@@ -6,6 +6,7 @@
 #include "config/define_table.h"
 #include "config/entry_defines.h"
 #include "install/registry.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -26,23 +27,22 @@ constexpr FolderValue MachineFolders[] = {
     {"CommonProgramGroup", "Common Programs"},
 };
 
-// A path of 255 bytes and its terminating zero: the size of the installer's path buffers.
-constexpr DWORD ValueBufferSize = 256;
+// A path of MAX_PATH UTF-16 units with its terminator: what a shell folder holds.
+constexpr DWORD ValueBufferUnits = MAX_PATH;
 
 template <size_t Count>
 void CopyFolders(HKEY root, const std::string& keyPath, const FolderValue (&folders)[Count], DefineTable& defines) {
     RegistryKey key;
-    if (RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExW(root, Wide(keyPath).c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) return;
     for (const FolderValue& folder : folders) {
-        char data[ValueBufferSize];
-        DWORD size = ValueBufferSize;  // set anew: each query overwrites it
-        if (RegQueryValueExA(key.get(), folder.valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) !=
-            ERROR_SUCCESS)
+        wchar_t data[ValueBufferUnits];
+        DWORD size = sizeof data;  // set anew: each query overwrites it
+        if (RegQueryValueExW(key.get(), Wide(folder.valueName).c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data),
+                             &size) != ERROR_SUCCESS)
             continue;
-        // The text up to its first zero byte or the end of the data; the value's type is not
-        // looked at.
-        std::string text(data, size);
-        defines.Set(folder.variable, text.substr(0, text.find('\0')));
+        // The text up to its first zero or the end of the data; the value's type is not looked at.
+        std::wstring text(data, size / sizeof(wchar_t));
+        defines.Set(folder.variable, Narrow(text.substr(0, text.find(L'\0'))));
     }
 }
 

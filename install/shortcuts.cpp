@@ -8,16 +8,18 @@
 #include "config/paths.h"
 #include "driver/messages.h"
 #include "install/install_log.h"
+#include "text/wide.h"
 
 namespace {
 
 // The shell's file-name buffer: 260 UTF-16 code units, the terminator included.
 constexpr int SaveNameUnits = MAX_PATH;
 
-// The file name in UTF-16 from the system code page; false when it does not fit the buffer with
-// its terminator, so that no shortcut is ever saved under a cut name.
-bool WideFileName(const std::string& name, WCHAR (&wide)[SaveNameUnits]) {
-    return MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide, SaveNameUnits) > 0;
+// The file name in UTF-16; false when it does not fit the buffer with its terminator, so that no
+// shortcut is ever saved under a cut name.
+bool WideFileName(const std::string& name, std::wstring& wide) {
+    wide = Wide(name);
+    return wide.size() < size_t(SaveNameUnits);
 }
 
 // Saves the shell object behind unknown through its IPersistFile.
@@ -28,11 +30,11 @@ bool SaveThrough(IUnknown* unknown, const WCHAR* fileName) {
 }
 
 bool SaveInternetShortcut(const std::string& url, const WCHAR* fileName) {
-    ComRef<IUniformResourceLocatorA> locator;
-    if (FAILED(CoCreateInstance(CLSID_InternetShortcut, nullptr, CLSCTX_INPROC_SERVER, IID_IUniformResourceLocatorA,
+    ComRef<IUniformResourceLocatorW> locator;
+    if (FAILED(CoCreateInstance(CLSID_InternetShortcut, nullptr, CLSCTX_INPROC_SERVER, IID_IUniformResourceLocatorW,
                                 locator.ReceiveVoid())))
         return false;
-    locator->SetURL(url.c_str(), 0);
+    locator->SetURL(Wide(url).c_str(), 0);
     return SaveThrough(locator.get(), fileName);
 }
 
@@ -40,13 +42,13 @@ bool SaveInternetShortcut(const std::string& url, const WCHAR* fileName) {
 // the shell accepted.
 bool SaveShellLink(const std::string& target, const std::string& description, const std::string& arguments,
                    const WCHAR* fileName) {
-    ComRef<IShellLinkA> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.ReceiveVoid())))
+    ComRef<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.ReceiveVoid())))
         return false;
-    link->SetPath(target.c_str());
-    link->SetDescription(description.c_str());
-    link->SetArguments(arguments.c_str());
-    link->SetWorkingDirectory(DirectoryPart(target).c_str());
+    link->SetPath(Wide(target).c_str());
+    link->SetDescription(Wide(description).c_str());
+    link->SetArguments(Wide(arguments).c_str());
+    link->SetWorkingDirectory(Wide(DirectoryPart(target)).c_str());
     return SaveThrough(link.get(), fileName);
 }
 
@@ -59,10 +61,10 @@ bool CreateShortcut(const std::string& target, const std::string& destination, c
     // The folder chain is made first and stays even when the shortcut fails below.
     MakeDirectories(DirectoryPart(destination));
     bool internet = IsInternetShortcut(target);
-    WCHAR fileName[SaveNameUnits];
+    std::wstring fileName;
     if (!WideFileName(destination + (internet ? ".url" : ".lnk"), fileName)) return false;
-    if (internet) return SaveInternetShortcut(target, fileName);
-    return SaveShellLink(target, description, arguments, fileName);
+    if (internet) return SaveInternetShortcut(target, fileName.c_str());
+    return SaveShellLink(target, description, arguments, fileName.c_str());
 }
 
 bool InStartMenu(const std::string& destination, const DefineTable& defines) {

@@ -17,21 +17,25 @@
 #include "driver/payload_location.h"
 #include "driver/run_log.h"
 #include "driver/workspace.h"
+#include "filerange/file_names.h"
 #include "install/shell_folders.h"
 #include "setup/directx_query.h"
 #include "setup/wizard.h"
+#include "text/wide.h"
+#include "text/window_text.h"
 
 namespace {
 
-// ExePath is read into a buffer of 255 bytes and its terminator.
-constexpr DWORD ExePathBufferSize = 256;
+// The longest path of the file API, in UTF-16 units, and its terminator.
+constexpr DWORD ExePathBufferSize = 32768;
 
 // The module's own file name; false when it does not fit the buffer (a cut path would name
 // another file).
 bool ReadExePath(std::string& path) {
-    char buffer[ExePathBufferSize];
-    DWORD length = GetModuleFileNameA(nullptr, buffer, ExePathBufferSize);
-    path.assign(buffer, length < ExePathBufferSize ? length : ExePathBufferSize - 1);
+    std::wstring buffer(ExePathBufferSize, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, &buffer[0], ExePathBufferSize);
+    buffer.resize(length < ExePathBufferSize ? length : ExePathBufferSize - 1);
+    path = Narrow(buffer);
     return length > 0 && length < ExePathBufferSize;
 }
 
@@ -39,7 +43,7 @@ bool ReadExePath(std::string& path) {
 std::string SliceProblem(const std::string& folder, const Slice& slice) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     const std::string path = folder + slice.name;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return "The file '" + slice.name + "' is missing. It belongs in the folder '" + folder + "', beside this setup.";
     }
     const uint64_t size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
@@ -69,7 +73,7 @@ bool FindSlices(const InstallerState& state) {
 // Steps that read the payload; returns an exit code, or -1 to go on with the pages.
 int ReadPayload(InstallerState& state) {
     bool pathFits = ReadExePath(state.ExePath);
-    std::FILE* exe = pathFits ? std::fopen(state.ExePath.c_str(), "rb") : nullptr;
+    std::FILE* exe = pathFits ? OpenFile(state.ExePath, "rb") : nullptr;
     if (!exe) {
         FatalMessage("Unable to Open Installer Exe '" + state.ExePath + "'");
         return ExitExeUnreadable;
@@ -108,7 +112,7 @@ int ReadPayload(InstallerState& state) {
 
 int RunInstaller() {
     InstallerState& state = Installer();
-    const std::string commandLine = GetCommandLineA();
+    const std::string commandLine = Narrow(GetCommandLineW());
     std::vector<std::string> words = SplitCommandLine(commandLine);
     words.erase(words.begin());
     std::string error;
@@ -121,7 +125,7 @@ int RunInstaller() {
         if (!understood) RunLog("Error: " + error);
         const std::string text = understood ? std::string(SetupUsage) : error + "\n\n" + SetupUsage;
         if (state.Switches.mode != SetupMode::VerySilent || state.Switches.help) {
-            MessageBoxA(nullptr, text.c_str(), "Setup", MB_OK | (understood ? MB_ICONINFORMATION : MB_ICONERROR));
+            MessageBoxUtf8(nullptr, text, "Setup", MB_OK | (understood ? MB_ICONINFORMATION : MB_ICONERROR));
         }
         const int exitCode = understood ? ExitCompleted : ExitBadCommandLine;
         CloseRunLog(exitCode);

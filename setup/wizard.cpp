@@ -19,6 +19,7 @@
 #include "setup/directx_query.h"
 #include "install/install_log.h"
 #include "install/install_worker.h"
+#include "text/wide.h"
 #include "ui/pages.h"
 
 const char* const DirectXPage = "https://www.microsoft.com/en-us/download/details.aspx?id=35";
@@ -28,7 +29,7 @@ namespace {
 constexpr uint64_t DriveInvalid = ~uint64_t(0);
 
 HBITMAP LoadPicture(const std::string& path) {
-    return static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    return static_cast<HBITMAP>(LoadImageW(nullptr, WidePath(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
 }
 
 // Shows the DirectX message and ends the process when the installed DirectX is older than the
@@ -192,7 +193,7 @@ void CreatePageResources() {
     HDC screen = GetDC(GetDesktopWindow());
     int height = -MulDiv(16, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(GetDesktopWindow(), screen);
-    pages.HeadingFont = CreateFontA(height, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    pages.HeadingFont = CreateFontW(height, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial");
 }
 
 // Waits for the worker of a step that shows no page.
@@ -248,17 +249,10 @@ int RunSilently(InstallerState& installer, DirectXQuery& query) {
 }  // namespace
 
 uint64_t DiskFree(const std::string& root) {
-    using FreeSpaceEx = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
-    auto freeSpaceEx = reinterpret_cast<FreeSpaceEx>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetDiskFreeSpaceExA")));
-    if (freeSpaceEx) {
-        ULARGE_INTEGER available, total, totalFree;
-        if (!freeSpaceEx(root.c_str(), &available, &total, &totalFree)) return DriveInvalid;
-        return available.QuadPart;
-    }
-    DWORD sectorsPerCluster, bytesPerSector, freeClusters, clusters;
-    if (!GetDiskFreeSpaceA(root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) return DriveInvalid;
-    return uint64_t(sectorsPerCluster) * bytesPerSector * freeClusters;
+    // Every Windows with the wide API has the 64-bit call: no fallback to the old one is needed.
+    ULARGE_INTEGER available, total, totalFree;
+    if (!GetDiskFreeSpaceExW(Wide(root).c_str(), &available, &total, &totalFree)) return DriveInvalid;
+    return available.QuadPart;
 }
 
 int RunWizard(DirectXQuery& query) {

@@ -138,6 +138,13 @@ std::string Utf8OrWindows1252(std::string_view text) {
     return IsValidUtf8(text) ? std::string(text) : Windows1252ToUtf8(text);
 }
 
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    size_t end = maxBytes;
+    while (end > 0 && IsContinuation(static_cast<unsigned char>(text[end]))) --end;
+    return text.substr(0, end);
+}
+
 std::string EscapedBytes(std::string_view text) {
     static const char Hex[] = "0123456789ABCDEF";
     std::string out;

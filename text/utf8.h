@@ -40,6 +40,10 @@ std::string Latin1ToUtf8(std::string_view text);
 // the product was Unicode are read beside today's.
 std::string Utf8OrWindows1252(std::string_view text);
 
+// The longest start of text of at most maxBytes bytes that ends between two characters: a
+// valid UTF-8 text cut there stays valid.
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
+
 // The text for a message: printable ASCII as it is, every other byte as \xNN, so that a name
 // that is no valid text is shown without passing its bytes on.
 std::string EscapedBytes(std::string_view text);

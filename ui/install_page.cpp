@@ -9,6 +9,7 @@
 #include "driver/extraction_state.h"
 #include "driver/installer_state.h"
 #include "res/resource.h"
+#include "text/window_text.h"
 #include "ui/page_frame.h"
 #include "ui/pages.h"
 #include "ui/progress_page.h"
@@ -25,12 +26,12 @@ struct InstallDisplay {
     std::string nameShown;
 };
 
-void SetBar(HWND page, int bar, int position) { SendDlgItemMessageA(page, bar, PBM_SETPOS, position, 0); }
+void SetBar(HWND page, int bar, int position) { SendDlgItemMessageW(page, bar, PBM_SETPOS, position, 0); }
 
 void SetUpInstall(HWND page) {
     SetUpFramedPage(page);
-    SendDlgItemMessageA(page, IDC_FILE_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-    SendDlgItemMessageA(page, IDC_TOTAL_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    SendDlgItemMessageW(page, IDC_FILE_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    SendDlgItemMessageW(page, IDC_TOTAL_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
 }
 
 void TickInstall(HWND page, void* state) {
@@ -42,7 +43,7 @@ void TickInstall(HWND page, void* state) {
         // A new entry has started.
         display.nameShown = entry;
         std::string line = Defines().Expand("%INSTALL_DIALOG_EXTRACTING% ") + entry + " ...";
-        SetDlgItemTextA(page, IDC_EXTRACTING_LINE, line.c_str());
+        WriteItemText(page, IDC_EXTRACTING_LINE, line);
         display.fileShown = FileShownAtNewEntry(display.fileShown);
         SetBar(page, IDC_FILE_BAR, display.fileShown);
     } else {

@@ -6,31 +6,23 @@
 #include "config/paths.h"
 #include "driver/installer_state.h"
 #include "res/resource.h"
+#include "text/window_text.h"
 #include "ui/folder_picker.h"
 #include "ui/page_dialog.h"
 #include "ui/pages.h"
 
 namespace {
 
-// The boxes are read with at most 255 characters; a longer text is cut there.
-constexpr int BoxBufferSize = 256;
-
-std::string BoxText(HWND page, int box) {
-    char text[BoxBufferSize] = {};
-    GetDlgItemTextA(page, box, text, BoxBufferSize);
-    return text;
-}
-
 void StoreChoices(HWND page) {
-    Defines().Set("InstallPath", StripTrailingSeparator(BoxText(page, IDC_INSTALL_FOLDER)));
-    Defines().Set("InstallGroup", StripTrailingSeparator(BoxText(page, IDC_START_MENU_GROUP)));
+    Defines().Set("InstallPath", StripTrailingSeparator(ReadItemText(page, IDC_INSTALL_FOLDER)));
+    Defines().Set("InstallGroup", StripTrailingSeparator(ReadItemText(page, IDC_START_MENU_GROUP)));
 }
 
 // The stored values go in before the placeholders are substituted, so that %Name% references
 // inside them are expanded along with the template's texts.
 void FillOptions(HWND page) {
-    SetDlgItemTextA(page, IDC_INSTALL_FOLDER, Defines().Lookup("InstallPath").c_str());
-    SetDlgItemTextA(page, IDC_START_MENU_GROUP, Defines().Lookup("InstallGroup").c_str());
+    WriteItemText(page, IDC_INSTALL_FOLDER, Defines().Lookup("InstallPath"));
+    WriteItemText(page, IDC_START_MENU_GROUP, Defines().Lookup("InstallGroup"));
 }
 
 bool OptionsCommand(HWND page, WPARAM wParam) {

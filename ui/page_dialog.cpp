@@ -11,13 +11,13 @@ namespace {
 
 INT_PTR CALLBACK ButtonPageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
         auto* page = reinterpret_cast<const ButtonPage*>(lParam);
         if (page->fill) page->fill(window);
         SetUpFramedPage(window);
         return TRUE;
     }
-    auto* page = reinterpret_cast<const ButtonPage*>(GetWindowLongPtrA(window, DWLP_USER));
+    auto* page = reinterpret_cast<const ButtonPage*>(GetWindowLongPtrW(window, DWLP_USER));
     if (!page) return FALSE;
     // A read-only edit box asks for static colours: it keeps the window colour, nothing set.
     if (message == WM_CTLCOLORSTATIC && page->plainBox &&
@@ -32,7 +32,7 @@ INT_PTR CALLBACK ButtonPageProcedure(HWND window, UINT message, WPARAM wParam, L
 }  // namespace
 
 int ShowPage(int templateId, DLGPROC procedure, LPARAM initParam) {
-    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), nullptr, procedure, initParam);
+    INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, procedure, initParam);
     if (result == -1) {
         FatalMessage("Unable to show the installer's window " + std::to_string(templateId));
         return PageCancel;

@@ -7,11 +7,9 @@
 #include "driver/installer_state.h"
 #include "driver/page_resources.h"
 #include "res/resource.h"
+#include "text/window_text.h"
 
 namespace {
-
-// Window texts are read into a buffer of this size, terminator included.
-constexpr int TextBufferSize = 16384;
 
 // Height of the header band; the dark and white lines below it follow at once.
 constexpr int HeaderHeight = 76;
@@ -33,7 +31,7 @@ void Fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
 // Copies bitmap unchanged to (x, y) at its own size.
 void CopyPicture(HDC dc, HDC memory, HBITMAP bitmap, int x, int y) {
     BITMAP info = {};
-    if (!GetObjectA(bitmap, sizeof info, &info)) return;
+    if (!GetObjectW(bitmap, sizeof info, &info)) return;
     HGDIOBJ previous = SelectObject(memory, bitmap);
     BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
     SelectObject(memory, previous);
@@ -71,9 +69,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
 }
 
 void ExpandText(HWND window) {
-    std::vector<char> text(TextBufferSize, '\0');
-    GetWindowTextA(window, text.data(), TextBufferSize);
-    SetWindowTextA(window, Defines().Expand(text.data()).c_str());
+    WriteWindowText(window, Defines().Expand(ReadWindowText(window)));
 }
 
 }  // namespace
@@ -97,7 +93,7 @@ void PaintPageFrame(HDC dc, HWND page) {
     HDC memory = CreateCompatibleDC(dc);
     if (Pages().LogoBitmap) CopyPicture(dc, memory, Pages().LogoBitmap, 0, 0);
     BITMAP product = {};
-    if (Pages().ProductBitmap && GetObjectA(Pages().ProductBitmap, sizeof product, &product)) {
+    if (Pages().ProductBitmap && GetObjectW(Pages().ProductBitmap, sizeof product, &product)) {
         PaintProductFrame(dc, brushes, W, product.bmWidth, product.bmHeight);
         CopyPicture(dc, memory, Pages().ProductBitmap, W - product.bmWidth - ProductInset - ProductFrameRight,
                     ProductFrameTop + ProductInset);
@@ -121,7 +117,7 @@ void SubstitutePlaceholders(HWND window) {
 void SetUpFramedPage(HWND page) {
     SubstitutePlaceholders(page);
     if (Pages().HeadingFont)
-        SendDlgItemMessageA(page, IDC_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(Pages().HeadingFont)), FALSE);
+        SendDlgItemMessageW(page, IDC_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(Pages().HeadingFont)), FALSE);
 }
 
 HBRUSH AnswerStaticColours(HWND control, HDC dc) {

@@ -26,7 +26,7 @@ struct PrepareDisplay {
 
 void SetUpPrepare(HWND page) {
     SubstitutePlaceholders(page);
-    SendDlgItemMessageA(page, IDC_PREPARE_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    SendDlgItemMessageW(page, IDC_PREPARE_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
 }
 
 void TickPrepare(HWND page, void* state) {
@@ -37,7 +37,7 @@ void TickPrepare(HWND page, void* state) {
     int next = NextPrepareShown(display.totalShown, total);
     if (next != display.totalShown) {
         display.totalShown = next;
-        SendDlgItemMessageA(page, IDC_PREPARE_BAR, PBM_SETPOS, next, 0);
+        SendDlgItemMessageW(page, IDC_PREPARE_BAR, PBM_SETPOS, next, 0);
     }
     if ((done && display.totalShown >= total) || Extraction().ExtractFailed) FinishProgressPage(page);
 }

@@ -35,13 +35,13 @@ void CancelProgressPage(HWND window, const ProgressPage& page) {
 
 INT_PTR CALLBACK ProgressPageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
         auto* page = reinterpret_cast<const ProgressPage*>(lParam);
         page->setUp(window);
         SetTimer(window, ProgressTimer, page->periodMs, nullptr);
         return TRUE;
     }
-    auto* page = reinterpret_cast<const ProgressPage*>(GetWindowLongPtrA(window, DWLP_USER));
+    auto* page = reinterpret_cast<const ProgressPage*>(GetWindowLongPtrW(window, DWLP_USER));
     if (!page) return FALSE;
     INT_PTR answer = FALSE;
     if (page->framed && AnswerFrameMessage(window, message, wParam, lParam, answer)) return answer;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "text/wide.h"
+
 namespace {
 
 // An open handle, closed when it goes out of scope.
@@ -19,10 +21,10 @@ struct HandleHolder {
 
 // A file name for the copy in TMP that no other uninstaller uses at the same time.
 std::string CopyPath() {
-    char folder[MAX_PATH];
-    DWORD length = GetTempPathA(sizeof folder, folder);
-    if (length == 0 || length >= sizeof folder) return std::string();
-    return std::string(folder, length) + "zel-uninstall-" + std::to_string(GetCurrentProcessId()) + "-" +
+    wchar_t folder[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return std::string();
+    return Narrow(std::wstring_view(folder, length)) + "zel-uninstall-" + std::to_string(GetCurrentProcessId()) + "-" +
            std::to_string(GetTickCount()) + ".exe";
 }
 
@@ -30,13 +32,13 @@ std::string CopyPath() {
 
 bool HandOffToCopy(const UninstallArguments& arguments, const std::string& program, int& exitCode) {
     std::string copy = CopyPath();
-    if (copy.empty() || !CopyFileA(program.c_str(), copy.c_str(), TRUE)) return false;
+    if (copy.empty() || !CopyFileW(WidePath(program).c_str(), WidePath(copy).c_str(), TRUE)) return false;
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     // Held open until the copy ends: then the system removes the copy's file.
-    HandleHolder copyFile(CreateFileA(copy.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, &inherited,
+    HandleHolder copyFile(CreateFileW(WidePath(copy).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, &inherited,
                                       OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!copyFile.handle) {
-        DeleteFileA(copy.c_str());
+        DeleteFileW(WidePath(copy).c_str());
         return false;
     }
     HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -55,12 +57,13 @@ bool HandOffToCopy(const UninstallArguments& arguments, const std::string& progr
     handed.firstProgram = program;
     std::string commandLine = HandoffCommandLine(copy, handed);
     std::string folder = copy.substr(0, copy.find_last_of('\\') + 1);
-    STARTUPINFOA startup = {};
+    std::wstring wideCommandLine = Wide(commandLine);
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
     // The copy works from TMP, so that no folder it removes is its current folder.
-    if (!CreateProcessA(copy.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
-                        &started)) {
+    if (!CreateProcessW(Wide(copy).c_str(), &wideCommandLine[0], nullptr, nullptr, TRUE, 0, nullptr, Wide(folder).c_str(),
+                        &startup, &started)) {
         return false;
     }
     CloseHandle(started.hThread);

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "config/entities.h"
+#include "filerange/file_names.h"
 #include "install/install_log_lines.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -91,7 +93,11 @@ void TakeLine(LogLine kind, const std::string& value, bool& inRegistry, PendingR
 
 }  // namespace
 
-bool ReadInstallLog(const std::string& text, InstallLogContents& log) {
+bool ReadInstallLog(const std::string& bytes, InstallLogContents& log) {
+    // A log of today is UTF-8; one written before the installer was Unicode holds the names in
+    // Western Windows' code page, which is no valid UTF-8 as soon as it holds a letter beyond
+    // ASCII. Either way the names come out as the UTF-8 the removals take.
+    const std::string text = Utf8OrWindows1252(bytes);
     log = InstallLogContents();
     bool inRegistry = false;
     PendingRegValue pending;
@@ -115,7 +121,7 @@ bool ReadInstallLog(const std::string& text, InstallLogContents& log) {
 }
 
 LogFileStatus ReadInstallLogFile(const std::string& path, InstallLogContents& log, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) {
         error = "cannot open '" + path + "'";
         return LogFileStatus::Unreadable;

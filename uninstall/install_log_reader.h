@@ -37,8 +37,10 @@ struct InstallLogContents {
     bool cutShort = false;    // bytes after the last line end
 };
 
-// Reads the text of a log. False when it holds no "<InstallLog>" line at all (not a log).
-bool ReadInstallLog(const std::string& text, InstallLogContents& log);
+// Reads the bytes of a log: UTF-8, or for a log that is no valid UTF-8 (written before the
+// installer was Unicode) Windows-1252. False when it holds no "<InstallLog>" line at all (not a
+// log).
+bool ReadInstallLog(const std::string& bytes, InstallLogContents& log);
 
 enum class LogFileStatus {
     Read,

@@ -5,32 +5,37 @@
 #include "uninstall/command_line.h"
 #include "uninstall/exit_codes.h"
 #include "uninstall/handoff_win32.h"
+#include "text/wide.h"
+#include "text/window_text.h"
 #include "uninstall/uninstall_run_win32.h"
 
 namespace {
 
+// The file API's longest path in UTF-16 units, with its terminator.
+constexpr DWORD PathBufferUnits = 32768;
+
 std::string ProgramPath() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+    std::wstring path(PathBufferUnits, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, &path[0], PathBufferUnits);
+    return length > 0 && length < PathBufferUnits ? Narrow(path.substr(0, length)) : std::string();
 }
 
 std::string FullPath(const std::string& path) {
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length > 0 && length < sizeof full ? std::string(full, length) : path;
+    std::wstring full(PathBufferUnits, L'\0');
+    DWORD length = GetFullPathNameW(Wide(path).c_str(), PathBufferUnits, &full[0], nullptr);
+    return length > 0 && length < PathBufferUnits ? Narrow(full.substr(0, length)) : path;
 }
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    std::vector<std::string> words = SplitCommandLine(GetCommandLineA());
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    std::vector<std::string> words = SplitCommandLine(Narrow(GetCommandLineW()));
     UninstallArguments arguments;
     std::string error;
     if (!ParseUninstallArguments(std::vector<std::string>(words.begin() + 1, words.end()), arguments, error)) {
         bool silent = false;
         for (const std::string& word : words) silent = silent || UpperCase(word) == "/S";
-        if (!silent) MessageBoxA(nullptr, error.c_str(), "Uninstall", MB_OK | MB_ICONERROR);
+        if (!silent) MessageBoxUtf8(nullptr, error, "Uninstall", MB_OK | MB_ICONERROR);
         return ExitUsage;
     }
     std::string program = ProgramPath();

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "config/paths.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -27,20 +28,20 @@ void AddFolder(std::vector<std::string>& folders, const std::string& folder) {
 }
 
 std::string Environment(const char* name) {
-    char value[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-    return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
+    wchar_t value[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(Wide(name).c_str(), value, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? Narrow(std::wstring_view(value, length)) : std::string();
 }
 
 }  // namespace
 
 ProtectedFolders FindProtectedFolders() {
     ProtectedFolders found;
-    char path[MAX_PATH];
-    if (GetWindowsDirectoryA(path, sizeof path)) AddFolder(found.system, path);
-    if (GetSystemDirectoryA(path, sizeof path)) AddFolder(found.system, path);
+    wchar_t path[MAX_PATH + 1];
+    if (GetWindowsDirectoryW(path, MAX_PATH)) AddFolder(found.system, Narrow(path));
+    if (GetSystemDirectoryW(path, MAX_PATH)) AddFolder(found.system, Narrow(path));
     for (int id : ShellFolderIds) {
-        if (SUCCEEDED(SHGetFolderPathA(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path))) AddFolder(found.folders, path);
+        if (SUCCEEDED(SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path))) AddFolder(found.folders, Narrow(path));
     }
     // The folder of every profile, and the temporary folder the uninstaller itself runs from.
     std::string profile = Environment("USERPROFILE");
@@ -48,6 +49,6 @@ ProtectedFolders FindProtectedFolders() {
     for (const char* name : {"ALLUSERSPROFILE", "PUBLIC", "ProgramData", "TEMP", "TMP"}) {
         AddFolder(found.folders, Environment(name));
     }
-    if (GetTempPathA(sizeof path, path)) AddFolder(found.folders, path);
+    if (GetTempPathW(MAX_PATH + 1, path)) AddFolder(found.folders, Narrow(path));
     return found;
 }

@@ -171,7 +171,7 @@ const char* PathVerdictText(PathVerdict verdict) {
     switch (verdict) {
     case PathVerdict::Allowed: return "allowed";
     case PathVerdict::NotFullPath: return "not a full path on a drive";
-    case PathVerdict::TooLong: return "longer than 259 characters";
+    case PathVerdict::TooLong: return "longer than the longest path Windows handles";
     case PathVerdict::BadCharacters: return "holds characters no file name may hold";
     case PathVerdict::ParentComponent: return "holds a \"..\" component";
     case PathVerdict::DriveRoot: return "a drive's root";

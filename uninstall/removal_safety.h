@@ -2,7 +2,7 @@
 // every path and key it names passes these rules before anything is touched, and the folders and
 // keys that removals leave empty are removed only where the same rules allow it.
 //
-// Paths: only a full path on a drive ("C:\..."), at most 259 characters, without "..", wildcards,
+// Paths: only a full path on a drive ("C:\..."), at most MaxRemovablePath bytes, without "..", wildcards,
 // streams or characters no file name may hold. Never a drive root, nothing at or below the
 // Windows folder (the system's own files), never a protected folder (Program Files, the user
 // profiles, the shell folders) nor a folder that holds one. Windows ignores trailing dots and
@@ -31,8 +31,9 @@ enum class PathVerdict {
     ProtectedFolder,  // a protected folder itself, or a folder that holds one
 };
 
-// The longest path the uninstaller removes (MAX_PATH less its terminator).
-constexpr size_t MaxRemovablePath = 259;
+// The longest path the uninstaller removes: the file API's long form holds 32,767 UTF-16 units
+// with its "\\?\" prefix and terminator. Counted in UTF-8 bytes, never fewer than the units.
+constexpr size_t MaxRemovablePath = 32767 - 5;
 
 // The folders of the running system that no removal may touch, as the Win32 edge finds them.
 struct ProtectedFolders {

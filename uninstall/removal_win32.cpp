@@ -12,30 +12,39 @@
 #include <algorithm>
 
 #include "config/paths.h"
+#include "text/wide.h"
 
 namespace {
 
-using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
 
-// GetFinalPathNameByHandleA, looked up at run time: Windows XP has neither it nor symbolic links.
-FinalPathFunction FinalPathLookup() {
-    static FinalPathFunction function = reinterpret_cast<FinalPathFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
-    return function;
+// GetFinalPathNameByHandleW, looked up at run time: Windows XP has neither it nor symbolic links.
+// Looked up once before the program starts (a local static would bring the run-time's thread
+// library in for its guard, and with it ANSI calls of its own).
+const FinalPathFunction FinalPathByHandle = reinterpret_cast<FinalPathFunction>(
+    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
+
+// The "\\?\" form the system may give a final path in, taken off so that it compares with the
+// paths of the log; the UNC form keeps its two leading separators.
+std::string WithoutLongPrefix(const std::string& path) {
+    if (path.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\" + path.substr(7);
+    if (path.compare(0, 4, "\\\\?\\") == 0) return path.substr(4);
+    return path;
 }
 
 // The real path of path, the link itself rather than what it points to where the system can open
 // a link as such; empty when it cannot be opened or the system cannot tell.
 std::string FinalPath(const std::string& path) {
-    FinalPathFunction finalPath = FinalPathLookup();
+    FinalPathFunction finalPath = FinalPathByHandle;
     if (!finalPath) return std::string();
-    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = CreateFileW(WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::string();
-    char buffer[1024];
-    DWORD length = finalPath(handle, buffer, sizeof buffer, 0);
+    std::wstring buffer(32768, L'\0');
+    DWORD length = finalPath(handle, &buffer[0], DWORD(buffer.size()), 0);
     CloseHandle(handle);
-    return length > 0 && length < sizeof buffer ? UpperCase(std::string(buffer, length)) : std::string();
+    if (length == 0 || length >= buffer.size()) return std::string();
+    return UpperCase(WithoutLongPrefix(Narrow(buffer.substr(0, length))));
 }
 
 enum class EntryKind { Missing, File, Folder, Link, LinkToRemove };
@@ -43,7 +52,7 @@ enum class EntryKind { Missing, File, Folder, Link, LinkToRemove };
 // What path is. Link: its real path lies elsewhere (not to be touched); LinkToRemove: a reparse
 // point the system addresses itself, removable as a link.
 EntryKind Examine(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
     std::string parent = DirectoryPart(path);
     std::string real = FinalPath(path);
@@ -69,7 +78,7 @@ bool IsInUse(DWORD error) {
 bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 void MarkForRestart(RemovalContext& context, const std::string& path) {
-    if (MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+    if (MoveFileExW(WidePath(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
         context.outcome.atRestart.push_back(path);
     } else {
         context.outcome.leftOver.push_back(path);
@@ -84,10 +93,10 @@ void NoteEmptied(RemovalContext& context, const std::string& path) {
 // The long form of a path (8.3 names such as PROGRA~1 written out), checked again by the removal
 // rules, which compare names. False when the long form is refused.
 bool LongFormAllowed(RemovalContext& context, const std::string& path) {
-    char buffer[MAX_PATH];
-    DWORD length = GetLongPathNameA(path.c_str(), buffer, sizeof buffer);
-    if (length == 0 || length >= sizeof buffer) return true;  // missing: nothing to harm
-    PathVerdict verdict = CheckRemovablePath(std::string(buffer, length), *context.protectedFolders);
+    std::wstring buffer(32768, L'\0');
+    DWORD length = GetLongPathNameW(WidePath(path).c_str(), &buffer[0], DWORD(buffer.size()));
+    if (length == 0 || length >= buffer.size()) return true;  // missing: nothing to harm
+    PathVerdict verdict = CheckRemovablePath(WithoutLongPrefix(Narrow(buffer.substr(0, length))), *context.protectedFolders);
     if (verdict == PathVerdict::Allowed) return true;
     context.outcome.leftOver.push_back(path + " (" + PathVerdictText(verdict) + ")");
     return false;
@@ -98,8 +107,9 @@ void LeaveLinkAlone(RemovalContext& context, const std::string& path) {
 }
 
 void RemoveLink(RemovalContext& context, const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str());
+    const std::wstring widePath = WidePath(path);
+    DWORD attributes = GetFileAttributesW(widePath.c_str());
+    bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(widePath.c_str()) : DeleteFileW(widePath.c_str());
     if (!removed) context.outcome.leftOver.push_back(path);
 }
 
@@ -117,10 +127,11 @@ bool AlreadyLeft(const RemovalContext& context, const std::string& path) {
 // Deletes a file known to be a plain file.
 void DeleteFileAskingWhenInUse(RemovalContext& context, const std::string& path) {
     if (AlreadyLeft(context, path)) return;
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    const std::wstring widePath = WidePath(path);
+    DWORD attributes = GetFileAttributesW(widePath.c_str());
+    if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(widePath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     for (int silentTries = 0;; ++silentTries) {
-        if (DeleteFileA(path.c_str())) return;
+        if (DeleteFileW(widePath.c_str())) return;
         DWORD error = GetLastError();
         if (IsGone(error)) return;
         if (!IsInUse(error)) {
@@ -146,14 +157,14 @@ bool HoldsMarkedForRestart(const RemovalContext& context, const std::string& fol
 bool RemoveFolderContents(RemovalContext& context, const std::string& folder) {
     if (IsKept(*context.plan, folder)) return false;
     bool holdsKeptOrDeferred = false;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(WidePath(folder + "\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
         std::vector<std::string> names;
         do {
-            std::string name = entry.cFileName;
+            std::string name = Narrow(entry.cFileName);
             if (name != "." && name != "..") names.push_back(name);
-        } while (FindNextFileA(search, &entry));
+        } while (FindNextFileW(search, &entry));
         FindClose(search);
         for (const std::string& name : names) {
             std::string path = folder + "\\" + name;
@@ -177,7 +188,7 @@ bool RemoveFolderContents(RemovalContext& context, const std::string& folder) {
             }
         }
     }
-    if (RemoveDirectoryA(folder.c_str()) || IsGone(GetLastError())) return true;
+    if (RemoveDirectoryW(WidePath(folder).c_str()) || IsGone(GetLastError())) return true;
     if (holdsKeptOrDeferred) return false;
     // A folder whose files go at the restart goes after them (the marks are kept in order).
     if (HoldsMarkedForRestart(context, folder)) {
@@ -202,18 +213,18 @@ RegistryPath ParentKey(RegistryPath key) {
 bool DeleteKeyTree(RemovalContext& context, HKEY parent, const std::string& name, const RegistryPath& path) {
     if (IsKept(*context.plan, path)) return false;
     HKEY key = nullptr;
-    LONG opened = RegOpenKeyExA(parent, name.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | DELETE, &key);
+    LONG opened = RegOpenKeyExW(parent, Wide(name).c_str(), 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | DELETE, &key);
     if (opened == ERROR_FILE_NOT_FOUND) return true;
     if (opened != ERROR_SUCCESS) {
         context.outcome.leftOver.push_back(KeyText(path));
         return false;
     }
     std::vector<std::string> subkeys;
-    char subkey[256];
+    wchar_t subkey[256];  // a key name has at most 255 UTF-16 units
     for (DWORD index = 0;; ++index) {
-        DWORD length = sizeof subkey;
-        if (RegEnumKeyExA(key, index, subkey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        subkeys.push_back(std::string(subkey, length));
+        DWORD length = 256;
+        if (RegEnumKeyExW(key, index, subkey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subkeys.push_back(Narrow(std::wstring_view(subkey, length)));
     }
     bool allGone = true;
     for (const std::string& child : subkeys) {
@@ -223,7 +234,7 @@ bool DeleteKeyTree(RemovalContext& context, HKEY parent, const std::string& name
     }
     RegCloseKey(key);
     if (!allGone) return false;  // holds a kept key, or a key that could not go (listed)
-    LONG deleted = RegDeleteKeyA(parent, name.c_str());
+    LONG deleted = RegDeleteKeyW(parent, Wide(name).c_str());
     if (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND) return true;
     context.outcome.leftOver.push_back(KeyText(path));
     return false;
@@ -266,7 +277,7 @@ void RemoveEmptiedFolders(RemovalContext& context) {
         while (!folder.empty() && MayRemoveEmptyFolder(*context.plan, folder, *context.protectedFolders)) {
             // A folder already gone was removed with a tree, whose parent is in the list too.
             if (Examine(folder) != EntryKind::Folder) break;
-            if (!RemoveDirectoryA(folder.c_str())) {
+            if (!RemoveDirectoryW(WidePath(folder).c_str())) {
                 // Not empty: it goes at the restart after what it holds, or it stays.
                 if (!HoldsMarkedForRestart(context, folder) || AlreadyLeft(context, folder)) break;
                 MarkForRestart(context, folder);
@@ -280,9 +291,9 @@ void RemoveRegistryValue(RemovalContext& context, const PlannedValue& value) {
     if (context.progress) context.progress(KeyText(value.key) + "\\" + value.name);
     context.emptiedKeys.push_back(value.key);
     HKEY key = nullptr;
-    LONG opened = RegOpenKeyExA(RootKey(value.key), JoinKeyPath(value.key).c_str(), 0, KEY_SET_VALUE, &key);
+    LONG opened = RegOpenKeyExW(RootKey(value.key), Wide(JoinKeyPath(value.key)).c_str(), 0, KEY_SET_VALUE, &key);
     if (opened == ERROR_FILE_NOT_FOUND) return;
-    LONG deleted = opened == ERROR_SUCCESS ? RegDeleteValueA(key, value.name.c_str()) : opened;
+    LONG deleted = opened == ERROR_SUCCESS ? RegDeleteValueW(key, Wide(value.name).c_str()) : opened;
     if (key) RegCloseKey(key);
     if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) {
         context.outcome.leftOver.push_back(KeyText(value.key) + " : " + value.name);
@@ -296,8 +307,8 @@ void RemoveRegistryKey(RemovalContext& context, const RegistryPath& key) {
     context.emptiedKeys.push_back(parent);
     HKEY parentKey = nullptr;
     LONG opened = parent.names.empty()
-                      ? RegOpenKeyExA(RootKey(key), nullptr, 0, KEY_ENUMERATE_SUB_KEYS, &parentKey)
-                      : RegOpenKeyExA(RootKey(key), JoinKeyPath(parent).c_str(), 0, KEY_ENUMERATE_SUB_KEYS, &parentKey);
+                      ? RegOpenKeyExW(RootKey(key), nullptr, 0, KEY_ENUMERATE_SUB_KEYS, &parentKey)
+                      : RegOpenKeyExW(RootKey(key), Wide(JoinKeyPath(parent)).c_str(), 0, KEY_ENUMERATE_SUB_KEYS, &parentKey);
     if (opened == ERROR_FILE_NOT_FOUND) return;
     if (opened != ERROR_SUCCESS) {
         context.outcome.leftOver.push_back(KeyText(key));
@@ -315,13 +326,13 @@ void RemoveEmptiedKeys(RemovalContext& context) {
         while (!key.names.empty() && MayRemoveEmptyKey(*context.plan, key)) {
             HKEY open = nullptr;
             // A key already gone was removed with its tree, whose parent is in the list too.
-            if (RegOpenKeyExA(RootKey(key), JoinKeyPath(key).c_str(), 0, KEY_QUERY_VALUE, &open) != ERROR_SUCCESS) break;
+            if (RegOpenKeyExW(RootKey(key), Wide(JoinKeyPath(key)).c_str(), 0, KEY_QUERY_VALUE, &open) != ERROR_SUCCESS) break;
             DWORD subkeys = 0, values = 0;
-            LONG queried = RegQueryInfoKeyA(open, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+            LONG queried = RegQueryInfoKeyW(open, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
                                             nullptr, nullptr, nullptr, nullptr);
             RegCloseKey(open);
             if (queried != ERROR_SUCCESS || subkeys != 0 || values != 0) break;
-            if (RegDeleteKeyA(RootKey(key), JoinKeyPath(key).c_str()) != ERROR_SUCCESS) break;
+            if (RegDeleteKeyW(RootKey(key), Wide(JoinKeyPath(key)).c_str()) != ERROR_SUCCESS) break;
             key = ParentKey(key);
         }
     }

@@ -3,12 +3,13 @@
 
 #include <commctrl.h>
 
+#include "text/window_text.h"
 #include "uninstall/uninstall_page_ids.h"
 
 namespace {
 
 // Set when Close (or the window's close box after the end) was pressed.
-constexpr char ClosedProperty[] = "ZelUninstallClosed";
+constexpr wchar_t ClosedProperty[] = L"ZelUninstallClosed";
 
 INT_PTR CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -16,7 +17,7 @@ INT_PTR CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM)
     case WM_COMMAND:
         // Close is enabled only at the end; the close box (IDCANCEL) counts only then too.
         if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) && IsWindowEnabled(GetDlgItem(window, IDOK))) {
-            SetPropA(window, ClosedProperty, reinterpret_cast<HANDLE>(1));
+            SetPropW(window, ClosedProperty, reinterpret_cast<HANDLE>(1));
         }
         return TRUE;
     }
@@ -25,10 +26,10 @@ INT_PTR CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM)
 
 void PumpMessages(HWND window) {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!IsDialogMessageA(window, &message)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!IsDialogMessageW(window, &message)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
 }
@@ -38,14 +39,14 @@ void PumpMessages(HWND window) {
 bool OpenUninstallPage(UninstallPage& page, const UninstallTexts& texts, size_t steps) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    page.window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_UNINSTALL_PAGE), nullptr,
+    page.window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_UNINSTALL_PAGE), nullptr,
                                      PageProcedure, 0);
     if (!page.window) return false;
     page.steps = steps;
-    SetWindowTextA(page.window, texts.title.c_str());
-    SetDlgItemTextA(page.window, IDC_UNINSTALL_STATUS, texts.removing.c_str());
-    SetDlgItemTextA(page.window, IDOK, texts.close.c_str());
-    SendDlgItemMessageA(page.window, IDC_UNINSTALL_PROGRESS, PBM_SETRANGE32, 0, static_cast<LPARAM>(steps ? steps : 1));
+    WriteWindowText(page.window, texts.title);
+    WriteItemText(page.window, IDC_UNINSTALL_STATUS, texts.removing);
+    WriteItemText(page.window, IDOK, texts.close);
+    SendDlgItemMessageW(page.window, IDC_UNINSTALL_PROGRESS, PBM_SETRANGE32, 0, static_cast<LPARAM>(steps ? steps : 1));
     ShowWindow(page.window, SW_SHOW);
     UpdateWindow(page.window);
     PumpMessages(page.window);
@@ -54,35 +55,35 @@ bool OpenUninstallPage(UninstallPage& page, const UninstallTexts& texts, size_t 
 
 void ShowCurrentItem(UninstallPage& page, const std::string& item) {
     if (!page.window) return;
-    SetDlgItemTextA(page.window, IDC_UNINSTALL_CURRENT, item.c_str());
+    WriteItemText(page.window, IDC_UNINSTALL_CURRENT, item);
     PumpMessages(page.window);
 }
 
 void AdvanceStep(UninstallPage& page) {
     if (!page.window) return;
-    SendDlgItemMessageA(page.window, IDC_UNINSTALL_PROGRESS, PBM_DELTAPOS, 1, 0);
+    SendDlgItemMessageW(page.window, IDC_UNINSTALL_PROGRESS, PBM_DELTAPOS, 1, 0);
     PumpMessages(page.window);
 }
 
 void ShowReportUntilClosed(UninstallPage& page, const std::string& status, const std::string& report) {
     if (!page.window) return;
-    SendDlgItemMessageA(page.window, IDC_UNINSTALL_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(page.steps), 0);
-    SetDlgItemTextA(page.window, IDC_UNINSTALL_STATUS, status.c_str());
-    SetDlgItemTextA(page.window, IDC_UNINSTALL_CURRENT, "");
+    SendDlgItemMessageW(page.window, IDC_UNINSTALL_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(page.steps), 0);
+    WriteItemText(page.window, IDC_UNINSTALL_STATUS, status);
+    WriteItemText(page.window, IDC_UNINSTALL_CURRENT, "");
     if (!report.empty()) {
-        SetDlgItemTextA(page.window, IDC_UNINSTALL_REPORT, report.c_str());
+        WriteItemText(page.window, IDC_UNINSTALL_REPORT, report);
         ShowWindow(GetDlgItem(page.window, IDC_UNINSTALL_REPORT), SW_SHOW);
     }
     EnableWindow(GetDlgItem(page.window, IDOK), TRUE);
     SetFocus(GetDlgItem(page.window, IDOK));
     MSG message;
-    while (!GetPropA(page.window, ClosedProperty) && GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageA(page.window, &message)) {
+    while (!GetPropW(page.window, ClosedProperty) && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(page.window, &message)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
-    RemovePropA(page.window, ClosedProperty);
+    RemovePropW(page.window, ClosedProperty);
     DestroyWindow(page.window);
     page.window = nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include "config/paths.h"
 #include "install/install_log.h"
+#include "text/wide.h"
+#include "text/window_text.h"
 #include "uninstall/exit_codes.h"
 #include "uninstall/handoff_win32.h"
 #include "uninstall/install_log_reader.h"
@@ -20,8 +22,8 @@ namespace {
 constexpr DWORD FirstProcessEndMs = 60000;
 
 bool Ask(const UninstallTexts& texts, const std::string& question) {
-    return MessageBoxA(nullptr, question.c_str(), texts.title.c_str(),
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
+    return MessageBoxUtf8(nullptr, question, texts.title,
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
 }
 
 std::string ReportList(const std::string& heading, const std::vector<std::string>& items) {
@@ -63,7 +65,7 @@ int RunUninstall(const UninstallArguments& arguments, const std::string& deferre
     LogFileStatus status = ReadInstallLogFile(arguments.logPath, log, error);
     UninstallTexts texts = LoadUninstallTexts(PropsCopyName(arguments.logPath), log.installName);
     if (status != LogFileStatus::Read) {
-        if (!silent) MessageBoxA(nullptr, (texts.logError + "\n\n" + error).c_str(), texts.title.c_str(), MB_OK | MB_ICONERROR);
+        if (!silent) MessageBoxUtf8(nullptr, texts.logError + "\n\n" + error, texts.title, MB_OK | MB_ICONERROR);
         return finish(status == LogFileStatus::NotALog ? ExitNotALog : ExitLogUnreadable);
     }
     if (!silent && !Ask(texts, texts.confirm)) return finish(ExitDeclined);
@@ -81,15 +83,15 @@ int RunUninstall(const UninstallArguments& arguments, const std::string& deferre
     context.progress = [&](const std::string& item) { ShowCurrentItem(page, item); };
     if (!silent) {
         context.askRetry = [&](const std::string& path) {
-            return MessageBoxA(page.window, (path + "\n\n" + texts.fileInUse).c_str(), texts.title.c_str(),
-                               MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
+            return MessageBoxUtf8(page.window, path + "\n\n" + texts.fileInUse, texts.title,
+                                  MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
         };
     }
     CarryOut(plan, context, page);
     // The log and the texts beside it were for this run only.
     RemoveOneFile(context, arguments.logPath);
     RemoveOneFile(context, PropsCopyName(arguments.logPath));
-    if (removeOwnFileAtRestart && MoveFileExA(deferredProgram.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+    if (removeOwnFileAtRestart && MoveFileExW(WidePath(deferredProgram).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
         context.outcome.atRestart.push_back(deferredProgram);
     }
     RemoveEmptiedFolders(context);
@@ -105,7 +107,7 @@ int RunUninstall(const UninstallArguments& arguments, const std::string& deferre
     context.progress = nullptr;
     if (firstEnded) {
         RemoveOneFile(context, deferredProgram);
-    } else if (MoveFileExA(deferredProgram.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+    } else if (MoveFileExW(WidePath(deferredProgram).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
         context.outcome.atRestart.push_back(deferredProgram);
     }
     RemoveEmptiedFolders(context);

@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "text/wide.h"
+
 inline std::string TestBinFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length < MAX_PATH ? length : 0);
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::string folder = Narrow(std::wstring_view(path, length < MAX_PATH ? length : 0));
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }

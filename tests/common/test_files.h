@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 
+#include "filerange/file_names.h"
+
 // TempDir + "<suite>_<test>_<process id>_" + name, with the '/' of parameterized names replaced.
 inline std::string TestFilePath(const std::string& name) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -31,7 +33,7 @@ inline std::string TestFilePath(const std::string& name) {
 
 // Writes content to path, replacing the file; returns the path.
 inline std::string WriteBytes(const std::string& path, const std::string& content) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = OpenFile(path, "wb");
     EXPECT_TRUE(file != nullptr) << path;
     if (file) {
         std::fwrite(content.data(), 1, content.size(), file);
@@ -46,7 +48,7 @@ inline std::string WriteTestFile(const std::string& name, const std::string& con
 
 inline std::string ReadTestFile(const std::string& path) {
     std::string data;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) return data;
     char buffer[4096];
     size_t got;

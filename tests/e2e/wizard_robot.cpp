@@ -5,6 +5,8 @@
 #include "payload/payload_chain.h"
 #include "driver/workspace.h"
 #include "tests/common/test_files.h"
+#include "text/wide.h"
+#include "text/window_text.h"
 #include "tools/mksetup/installer_image.h"
 
 namespace {
@@ -61,7 +63,7 @@ void WriteFileMakingFolders(const std::string& path, const std::string& contents
 
 }  // namespace
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) { return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 TestPackage::TestPackage() : props(DefaultProps) {
     definesXml =
@@ -94,9 +96,9 @@ std::string TestPackage::PropsXml() const {
 
 InstallerRun::InstallerRun(const std::string& folder, const TestPackage& package) : folder_(folder) {
     RemoveTree(folder_);
-    CreateDirectoryA(folder_.c_str(), nullptr);
+    CreateFolder(folder_);
     tmp_ = folder_ + "\\tmp";
-    CreateDirectoryA(tmp_.c_str(), nullptr);
+    CreateFolder(tmp_);
     std::string root = folder_ + "\\package";
     // %Root% in the package's texts names the test's folder, %TestId% its last component (tests
     // that run side by side keep their registry values apart with it).
@@ -110,9 +112,9 @@ InstallerRun::InstallerRun(const std::string& folder, const TestPackage& package
         }
         return text;
     };
-    WriteFileMakingFolders(root + "\\cfg\\props.xml", withRoot(package.PropsXml()));
-    WriteFileMakingFolders(root + "\\cfg\\install.xml", withRoot(package.installXml));
-    WriteFileMakingFolders(root + "\\cfg\\defines.xml", withRoot(package.definesXml));
+    WriteFileMakingFolders(root + "\\cfg\\props.xml", package.declaration + withRoot(package.PropsXml()));
+    WriteFileMakingFolders(root + "\\cfg\\install.xml", package.declaration + withRoot(package.installXml));
+    WriteFileMakingFolders(root + "\\cfg\\defines.xml", package.declaration + withRoot(package.definesXml));
     WriteFileMakingFolders(root + "\\cfg\\license.txt", package.license);
     WriteFileMakingFolders(root + "\\cfg\\readme.txt", package.readme);
     for (const auto& [name, contents] : package.extraCfg) WriteFileMakingFolders(root + "\\cfg\\" + name, withRoot(contents));
@@ -175,7 +177,7 @@ bool InstallerRun::Start(const std::vector<std::string>& environment, const std:
 
 bool InstallerRun::RenameExe(const std::string& name) {
     const std::string renamed = folder_ + "\\" + name;
-    if (!MoveFileA(exe_.c_str(), renamed.c_str())) return false;
+    if (!MoveFileW(Wide(exe_).c_str(), Wide(renamed).c_str())) return false;
     exe_ = renamed;
     return true;
 }
@@ -204,13 +206,11 @@ std::string InstallerRun::Answer(const char* title, int buttonId) {
 }
 
 void InstallerRun::SetText(HWND page, int controlId, const std::string& text) {
-    SendMessageA(GetDlgItem(page, controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    WriteItemText(page, controlId, text);
 }
 
 std::string InstallerRun::Text(HWND page, int controlId) {
-    char text[4096] = {};
-    GetDlgItemTextA(page, controlId, text, sizeof text);
-    return text;
+    return ReadItemText(page, controlId);
 }
 
 DWORD InstallerRun::ExitCode(DWORD timeoutMs) {
@@ -225,18 +225,18 @@ DWORD InstallerRun::ExitCode(DWORD timeoutMs) {
 namespace {
 
 void ListFiles(const std::string& folder, const std::string& below, std::map<std::string, uint64_t>& files) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(WidePath(folder + "\\*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        const std::string name = entry.cFileName;
+        const std::string name = Narrow(entry.cFileName);
         if (name == "." || name == "..") continue;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             ListFiles(folder + "\\" + name, below + name + "\\", files);
         } else {
             files[below + name] = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
         }
-    } while (FindNextFileA(search, &entry));
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
 }
 
@@ -244,19 +244,19 @@ void ListFiles(const std::string& folder, const std::string& below, std::map<std
 
 std::map<std::string, uint64_t> InstallerRun::WorkspaceFiles() const {
     std::map<std::string, uint64_t> files;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((tmp_ + "\\zelcfg*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(Wide(tmp_ + "\\zelcfg*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return files;
     do {
-        ListFiles(tmp_ + "\\" + entry.cFileName, "", files);
-    } while (FindNextFileA(search, &entry));
+        ListFiles(tmp_ + "\\" + Narrow(entry.cFileName), "", files);
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
     return files;
 }
 
 bool InstallerRun::WorkspaceGone() const {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((tmp_ + "\\zelcfg*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(Wide(tmp_ + "\\zelcfg*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return true;
     FindClose(search);
     return false;

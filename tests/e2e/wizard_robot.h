@@ -34,6 +34,9 @@ struct TestPackage {
     std::map<std::string, std::string> props;   // id -> text, the complete set by default
     std::string installXml;                     // the whole install.xml
     std::string definesXml;                     // the whole defines.xml
+    // Put before props.xml, install.xml and defines.xml, such as an XML declaration that names
+    // their encoding.
+    std::string declaration;
     std::string license = "License line one\nLicense line two\n";
     std::string readme = "Read me.\n";
     std::map<std::string, std::string> files;   // name below files\ -> contents

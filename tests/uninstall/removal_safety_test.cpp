@@ -41,8 +41,10 @@ TEST(RemovalSafety, Paths) {
         {"C:\\Games\\Zel\\*", PathVerdict::BadCharacters},
         {"C:\\Games\\Zel\\game.exe:stream", PathVerdict::BadCharacters},
         {"C:\\Games\\Zel\\a\tb", PathVerdict::BadCharacters},
-        {"C:\\Games\\" + std::string(250, 'a'), PathVerdict::Allowed},
-        {"C:\\Games\\" + std::string(251, 'a'), PathVerdict::TooLong},
+        // Long paths are removed as Windows 10 handles them; only the long form's limit holds.
+        {"C:\\Games\\" + std::string(250, 'a') + "\\" + std::string(250, 'b'), PathVerdict::Allowed},
+        {"C:\\Games\\" + std::string(MaxRemovablePath - 9, 'a'), PathVerdict::Allowed},
+        {"C:\\Games\\" + std::string(MaxRemovablePath - 8, 'a'), PathVerdict::TooLong},
         {"C:\\Windows", PathVerdict::SystemFolder},
         {"c:\\WINDOWS\\system32\\kernel32.dll", PathVerdict::SystemFolder},
         {"C:\\Windows.", PathVerdict::SystemFolder},

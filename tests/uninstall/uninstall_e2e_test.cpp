@@ -5,6 +5,10 @@
 // in use, the log of an installer killed half-way, and hostile logs.
 #include "tests/e2e/wizard_fixture.h"
 #include "tests/uninstall/uninstall_robot.h"
+#include "text/wide.h"
+#include "text/window_text.h"
+
+#include <shlobj.h>
 
 namespace {
 
@@ -14,6 +18,28 @@ constexpr DWORD Refused = 6;
 
 // The removals marked for the restart (PendingFileRenameOperations) whose path holds mark, as
 // "path|" each; they are taken off the list, so that no later start of the prefix acts on them.
+// The target of a shell link, read through the shell's own object.
+std::string ShortcutTarget(const std::string& path) {
+    std::string target = "<unreadable>";
+    if (FAILED(CoInitialize(nullptr))) return target;
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link)))) {
+        IPersistFile* file = nullptr;
+        wchar_t buffer[MAX_PATH] = {};
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            if (SUCCEEDED(file->Load(Wide(path).c_str(), STGM_READ)) &&
+                SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, 0))) {
+                target = Narrow(buffer);
+            }
+            file->Release();
+        }
+        link->Release();
+    }
+    CoUninitialize();
+    return target;
+}
+
 std::string TakeRestartMarks(const std::string& mark) {
     const char* sessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
     std::vector<char> pending(1 << 20);
@@ -52,11 +78,11 @@ protected:
         installName_ = "Zel Uninstall " + FileNamePart(folder_);
         userKey_ = "Software\\ZelUninstall\\" + FileNamePart(folder_);
         RemoveTree(folder_);
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        CreateFolder(folder_);
     }
     void TearDown() override {
-        SHDeleteKeyA(HKEY_CURRENT_USER, userKey_.c_str());
-        SHDeleteKeyA(HKEY_LOCAL_MACHINE, EntryKey().c_str());
+        SHDeleteKeyW(HKEY_CURRENT_USER, Wide(userKey_).c_str());
+        SHDeleteKeyW(HKEY_LOCAL_MACHINE, Wide(EntryKey()).c_str());
         Terminate(first_);
         Terminate(copy_);
         Wizard::TearDown();
@@ -125,11 +151,12 @@ protected:
     // Starts an uninstall command of the Add/Remove Programs entry (with more arguments) and
     // finds the copy that does the work.
     void StartUninstall(const std::string& more = std::string(), const char* value = "UninstallString") {
-        char command[1024] = {};
+        wchar_t command[1024] = {};
         DWORD size = sizeof command;
-        ASSERT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, EntryKey().c_str(), value, RRF_RT_REG_SZ, nullptr, command, &size),
+        ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, Wide(EntryKey()).c_str(), Wide(value).c_str(), RRF_RT_REG_SZ, nullptr,
+                               command, &size),
                   ERROR_SUCCESS);
-        ASSERT_TRUE(StartCommandLine(std::string(command) + more, folder_ + "\\tmp", first_));
+        ASSERT_TRUE(StartCommandLine(Narrow(command) + more, folder_ + "\\tmp", first_));
         ASSERT_TRUE(FindChildProcess(first_, copy_, 20000));
     }
 
@@ -150,8 +177,7 @@ protected:
     std::string CloseWhenFinished() {
         HWND page = WaitForUninstallPage(copy_, Title(), 30000);
         if (!page || !WaitUntilFinished(page, 60000)) return "<no finished page>";
-        char report[8192] = {};
-        GetDlgItemTextA(page, 204, report, sizeof report);
+        const std::string report = ReadItemText(page, 204);
         EXPECT_TRUE(ClickButton(page, "Close"));
         return report;
     }
@@ -305,6 +331,87 @@ TEST_F(Uninstall, TheLogOfAKilledInstallIsUndoneAsFarAsItGoes) {
     EXPECT_EQ(Leftovers(), "+ " + folder_ + "\\Games\\\n+ " + games_ + "\n+ " + games_ + "saves\\\n+ " + games_ +
                                "saves\\shipped.sav\n+ " + k + "\\\n+ " + k + "\\Player : Volume\n+ " + k +
                                "\\Player\\\n");
+}
+
+// Names and texts in every script, through the whole round trip: accented Latin, Cyrillic,
+// Greek, CJK and a character beyond the Basic Multilingual Plane, in the install folder, the
+// files, the group and its shortcuts, a registry value and the Add/Remove entry, and in the
+// pages' texts. Every name on disk and in the registry is read back through the wide API, so a
+// name that passed through the ANSI code page shows as the other letters it became. The same
+// case runs under Wine locales whose ANSI code page is not 1252 (see CMakeLists.txt).
+TEST_F(Uninstall, NamesInEveryScriptSurviveInstallAndUninstall) {
+    installName_ = "Звёздный Pilot ✦ " + FileNamePart(folder_);
+    games_ = folder_ + "\\Games\\Звёздный Pilot\\";
+    TestPackage package = Package();
+    package.declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    package.definesXml =
+        "<Defines>\n"
+        "  <Define><Name>InstallName</Name><Value>" + installName_ + "</Value></Define>\n"
+        "  <Define><Name>InstallPath</Name><Value>%Root%\\Games\\Звёздный Pilot\\</Value></Define>\n"
+        "  <Define><Name>InstallGroup</Name><Value>Группа Ωμέγα 日本</Value></Define>\n"
+        "</Defines>\n";
+    const std::string key = "HKCU\\" + userKey_ + "\\Игра 游戏";
+    package.installXml =
+        "<InstallConfig>\n"
+        "  <InstallLog>%InstallPath%install.log</InstallLog>\n"
+        "  <UninstallCmd>&quot;%InstallPath%uninstall.exe&quot; &quot;%InstallPath%install.log&quot;</UninstallCmd>\n"
+        "  <UninstallDeltree>%InstallPath%</UninstallDeltree>\n"
+        "  <Registry>\n"
+        "    <RegValue><Key>" + key + "</Key><Name>Путь 路径</Name><Value>%InstallPath%</Value></RegValue>\n"
+        "  </Registry>\n"
+        "  <Shortcuts>\n"
+        "    <Shortcut><Dest>%Root%\\Menu\\%InstallGroup%\\Играть 😀</Dest><Target>%InstallPath%game.exe</Target></Shortcut>\n"
+        "    <Shortcut><Dest>%Root%\\Menu\\%InstallGroup%\\Ιστοσελίδα</Dest><Target>http://example.com/zel</Target></Shortcut>\n"
+        "  </Shortcuts>\n"
+        "</InstallConfig>\n";
+    const std::vector<std::string> names = {"données\\été.txt", "セーブ\\データ.dat", "Ω.txt", "Ελληνικά\\ψυχή.txt",
+                                            "emoji 😀.txt", "中文\\简体.txt"};
+    for (const std::string& name : names) package.files[name] = "contents of " + name;
+    package.props["WELCOME_DIALOG_TITLE"] = "ようこそ Zel";
+    package.props["WELCOME_DIALOG_LINE1"] = "Добро пожаловать";
+    package.license = "Лицензия: ελληνικά, 日本語, 😀\n";
+
+    InstallerRun& run = Build(package);
+    ASSERT_TRUE(run.Built()) << run.Error();
+    before_ = TakeSnapshot();
+    ASSERT_TRUE(run.Start());
+    HWND welcome = run.Wait("ようこそ Zel");
+    ASSERT_TRUE(welcome != nullptr);
+    EXPECT_EQ(run.Text(welcome, IDC_HEADING), "Добро пожаловать");
+    EXPECT_EQ(run.Text(welcome, WelcomeFolderLine), games_);
+    EXPECT_EQ(run.Text(welcome, WelcomeGroupLine), "Группа Ωμέγα 日本");
+    ASSERT_TRUE(run.Press("ようこそ Zel", "Next"));
+    HWND license = run.Wait(c::License);
+    ASSERT_TRUE(license != nullptr);
+    EXPECT_EQ(run.Text(license, IDC_LICENSE_TEXT), "Лицензия: ελληνικά, 日本語, 😀\r\n");
+    FinishFromLicense(run, false);
+    ASSERT_EQ(run.ExitCode(), 0u);
+
+    for (const std::string& name : names) EXPECT_EQ(ReadTestFile(games_ + name), "contents of " + name) << name;
+    wchar_t value[512] = {};
+    DWORD size = sizeof value;
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, Wide(userKey_ + "\\Игра 游戏").c_str(), L"Путь 路径", RRF_RT_REG_SZ,
+                           nullptr, value, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Narrow(value), games_);
+    size = sizeof value;
+    EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, Wide(EntryKey()).c_str(), L"DisplayName", RRF_RT_REG_SZ, nullptr, value,
+                           &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Narrow(value), installName_);
+    const std::string group = folder_ + "\\Menu\\Группа Ωμέγα 日本\\";
+    EXPECT_EQ(ShortcutTarget(group + "Играть 😀.lnk"), games_ + "game.exe");
+    EXPECT_TRUE(FileExists(group + "Ιστοσελίδα.url"));
+    const std::string log = ReadTestFile(games_ + "install.log");
+    EXPECT_EQ(log.rfind("<InstallLog>\r\n\t<InstallName>" + installName_ + "</InstallName>\r\n", 0), 0u) << log;
+    for (const std::string& name : names) {
+        EXPECT_NE(log.find("\t<File>" + games_ + name + "</File>\r\n"), std::string::npos) << name << "\n" << log;
+    }
+    EXPECT_NE(log.find("\t<File>" + group + "Играть 😀.lnk</File>\r\n"), std::string::npos) << log;
+
+    StartUninstall(" /S");
+    EXPECT_EQ(ExitCodeOfBoth(), 0u);
+    EXPECT_EQ(Leftovers(), "");
 }
 
 }  // namespace

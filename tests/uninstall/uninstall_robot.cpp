@@ -6,13 +6,14 @@
 #include <cstdio>
 
 #include "tests/common/test_files.h"
+#include "text/wide.h"
 
 void AddFolder(Snapshot& snapshot, const std::string& folder) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(WidePath(folder + "\\*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        std::string name = entry.cFileName;
+        std::string name = Narrow(entry.cFileName);
         if (name == "." || name == "..") continue;
         std::string path = folder + "\\" + name;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -21,29 +22,29 @@ void AddFolder(Snapshot& snapshot, const std::string& folder) {
         } else {
             snapshot.entries[path] = ReadTestFile(path);
         }
-    } while (FindNextFileA(search, &entry));
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
 }
 
 void AddKey(Snapshot& snapshot, HKEY root, const std::string& rootName, const std::string& path) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
     std::string name = rootName + "\\" + path;
     snapshot.entries[name + "\\"] = "key";
     for (DWORD index = 0;; ++index) {
-        char valueName[512];
+        wchar_t valueName[512];
         BYTE data[4096];
-        DWORD nameLength = sizeof valueName, dataLength = sizeof data, type = 0;
-        if (RegEnumValueA(key, index, valueName, &nameLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS) break;
-        snapshot.entries[name + " : " + std::string(valueName, nameLength)] =
+        DWORD nameLength = 512, dataLength = sizeof data, type = 0;
+        if (RegEnumValueW(key, index, valueName, &nameLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS) break;
+        snapshot.entries[name + " : " + Narrow(std::wstring_view(valueName, nameLength))] =
             std::to_string(type) + ":" + std::string(reinterpret_cast<char*>(data), dataLength);
     }
     std::vector<std::string> subkeys;
     for (DWORD index = 0;; ++index) {
-        char subkey[256];
-        DWORD length = sizeof subkey;
-        if (RegEnumKeyExA(key, index, subkey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        subkeys.push_back(std::string(subkey, length));
+        wchar_t subkey[256];
+        DWORD length = 256;
+        if (RegEnumKeyExW(key, index, subkey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subkeys.push_back(Narrow(std::wstring_view(subkey, length)));
     }
     RegCloseKey(key);
     for (const std::string& subkey : subkeys) AddKey(snapshot, root, rootName, path + "\\" + subkey);
@@ -63,15 +64,15 @@ std::string Differences(const Snapshot& before, const Snapshot& after) {
 }
 
 bool StartCommandLine(const std::string& commandLine, const std::string& tmp, RobotProcess& started) {
-    char old[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("TMP", old, sizeof old);
-    SetEnvironmentVariableA("TMP", tmp.c_str());
-    STARTUPINFOA startup = {};
+    wchar_t old[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(L"TMP", old, MAX_PATH);
+    SetEnvironmentVariableW(L"TMP", Wide(tmp).c_str());
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    std::string line = commandLine;
-    BOOL ok = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-    SetEnvironmentVariableA("TMP", length > 0 && length < sizeof old ? old : nullptr);
+    std::wstring line = Wide(commandLine);
+    BOOL ok = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    SetEnvironmentVariableW(L"TMP", length > 0 && length < MAX_PATH ? old : nullptr);
     if (!ok) return false;
     CloseHandle(info.hThread);
     started.process = info.hProcess;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/wide.h"
+#include "text/window_text.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
     GetWindowThreadProcessId(window, &owner);
     if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
     if (search->className) {
-        char name[256] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (std::strcmp(name, search->className) != 0) return TRUE;
+        wchar_t name[256] = {};
+        GetClassNameW(window, name, 256);
+        if (Narrow(name) != search->className) return TRUE;
     }
     if (search->title && WindowText(window) != search->title) return TRUE;
     search->found = window;
@@ -38,9 +39,9 @@ struct ChildSearch {
 
 BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
     auto* search = reinterpret_cast<ChildSearch*>(param);
-    char name[256] = {};
-    GetClassNameA(child, name, sizeof name);
-    if (!search->className || lstrcmpiA(name, search->className) == 0) search->children.push_back(child);
+    wchar_t name[256] = {};
+    GetClassNameW(child, name, 256);
+    if (!search->className || lstrcmpiW(name, Wide(search->className).c_str()) == 0) search->children.push_back(child);
     return TRUE;
 }
 
@@ -67,18 +68,17 @@ bool StartProgram(const std::string& exe, const std::vector<std::string>& enviro
     for (const std::string& assignment : environment) {
         size_t equals = assignment.find('=');
         std::string name = assignment.substr(0, equals);
-        char old[4096];
-        DWORD length = GetEnvironmentVariableA(name.c_str(), old, sizeof old);
-        saved.push_back({name, length > 0 && length < sizeof old ? std::string(old, length) : std::string()});
-        SetEnvironmentVariableA(name.c_str(), assignment.substr(equals + 1).c_str());
+        wchar_t old[4096];
+        DWORD length = GetEnvironmentVariableW(Wide(name).c_str(), old, 4096);
+        saved.push_back({name, length > 0 && length < 4096 ? Narrow(std::wstring_view(old, length)) : std::string()});
+        SetEnvironmentVariableW(Wide(name).c_str(), Wide(assignment.substr(equals + 1)).c_str());
     }
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    std::string commandLine = "\"" + exe + "\"";
-    if (!arguments.empty()) commandLine += " " + arguments;
-    BOOL ok = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-    for (const auto& [name, value] : saved) SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
+    std::wstring commandLine = Wide("\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments));
+    BOOL ok = CreateProcessW(Wide(exe).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    for (const auto& [name, value] : saved) SetEnvironmentVariableW(Wide(name).c_str(), value.empty() ? nullptr : Wide(value).c_str());
     if (!ok) return false;
     CloseHandle(info.hThread);
     started.process = info.hProcess;
@@ -128,11 +128,9 @@ HWND WaitForWindow(const RobotProcess& process, const char* title, const char* c
     }
 }
 
-std::string WindowText(HWND window) {
-    char text[4096] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+// Read through the wide API: the ANSI one would hand back the program's texts in this test's
+// code page, which hides a program that shows the wrong letters.
+std::string WindowText(HWND window) { return ReadWindowText(window); }
 
 std::vector<std::string> ChildTexts(HWND window, const char* className) {
     std::vector<std::string> texts;
@@ -150,7 +148,7 @@ std::string MessageBoxText(HWND box) {
 bool ClickButton(HWND window, const std::string& caption) {
     for (HWND button : Children(window, "Button")) {
         if (WithoutAmpersands(WindowText(button)) == caption) {
-            PostMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
             return true;
         }
     }
@@ -158,7 +156,7 @@ bool ClickButton(HWND window, const std::string& caption) {
 }
 
 void AnswerBox(HWND box, int buttonId) {
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
 }
 
 bool AnswerBoxesUntilExit(RobotProcess& process, DWORD timeoutMs, std::vector<SeenBox>& boxes, DWORD& exitCode,

@@ -5,36 +5,41 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace {
 
-constexpr const char* WindowClass = "ZelDemoGameWindow";
-constexpr const char* Title = "Zel Demo Game";
-constexpr const char* Line = "The demo game is running. Close this window to quit.";
+constexpr const wchar_t* WindowClass = L"ZelDemoGameWindow";
+constexpr const wchar_t* Title = L"Zel Demo Game";
+constexpr const wchar_t* Line = L"The demo game is running. Close this window to quit.";
 
-std::string OwnFolder() {
-    char path[MAX_PATH];
-    DWORD got = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (got == 0 || got >= MAX_PATH) return ".";
-    std::string text(path, got);
-    size_t slash = text.find_last_of("\\/");
-    return slash == std::string::npos ? "." : text.substr(0, slash);
+// The folder of the program, in whatever script its path is written.
+std::wstring OwnFolder() {
+    std::wstring path(32768, L'\0');
+    DWORD got = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
+    if (got == 0 || got >= path.size()) return L".";
+    path.resize(got);
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
 }
 
-void WriteMarker(const char* commandLine) {
-    std::string path = OwnFolder() + "\\started.txt";
-    std::FILE* file = std::fopen(path.c_str(), "w");
+// The marker holds the command line in UTF-8.
+void WriteMarker(const wchar_t* commandLine) {
+    std::wstring path = OwnFolder() + L"\\started.txt";
+    std::FILE* file = _wfopen(path.c_str(), L"w");
     if (!file) return;
-    std::fprintf(file, "started\ncommand line: %s\n", commandLine ? commandLine : "");
+    const wchar_t* line = commandLine ? commandLine : L"";
+    std::string utf8(size_t(WideCharToMultiByte(CP_UTF8, 0, line, -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line, -1, &utf8[0], int(utf8.size()), nullptr, nullptr);
+    std::fprintf(file, "started\ncommand line: %s\n", utf8.c_str());
     std::fclose(file);
 }
 
-bool ExitRequested(const char* commandLine) {
-    if (commandLine && std::strstr(commandLine, "--exit")) return true;
-    char value[8];
-    DWORD got = GetEnvironmentVariableA("DEMO_GAME_EXIT", value, sizeof value);
+bool ExitRequested(const wchar_t* commandLine) {
+    if (commandLine && std::wcsstr(commandLine, L"--exit")) return true;
+    wchar_t value[8];
+    DWORD got = GetEnvironmentVariableW(L"DEMO_GAME_EXIT", value, 8);
     return got > 0;
 }
 
@@ -45,7 +50,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         HDC dc = BeginPaint(window, &paint);
         RECT client;
         GetClientRect(window, &client);
-        DrawTextA(dc, Line, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawTextW(dc, Line, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         EndPaint(window, &paint);
         return 0;
     }
@@ -53,31 +58,31 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         PostQuitMessage(0);
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
     WriteMarker(commandLine);
     if (ExitRequested(commandLine)) return 0;
 
-    WNDCLASSA windowClass = {};
+    WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = WindowClass;
-    if (!RegisterClassA(&windowClass)) return 1;
-    HWND window = CreateWindowA(WindowClass, Title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 480, 160,
+    if (!RegisterClassW(&windowClass)) return 1;
+    HWND window = CreateWindowW(WindowClass, Title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 480, 160,
                                 nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
     ShowWindow(window, show);
     UpdateWindow(window);
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return 0;
 }

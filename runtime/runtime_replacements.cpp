@@ -1,11 +1,12 @@
-// The pieces of the C++ run-time the installer replaces with small ones of its own.
+// The pieces of the C++ run-time the installer and the uninstaller replace with small ones of
+// their own.
 //
-// The installer throws and catches nothing (its code is built without exceptions): a failure the
+// Both throw and catch nothing (their code is built without exceptions): a failure the
 // run-time would report by throwing (memory exhausted, a container asked for more than it can
 // hold) ends the process, as the uncaught exception does. The run-time's own versions of these
 // functions throw, and throwing brings the unwinder, the exception tables, the exception classes
 // with their strings and the thread library into the program, several times the size of
-// everything else. Replaced here, where only the installer links them, they end the process
+// everything else. Replaced here, where only those two programs link them, they end the process
 // directly; the tools and the tests keep the run-time's versions.
 #include <cstdlib>
 #include <new>
