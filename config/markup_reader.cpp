@@ -2,37 +2,15 @@
 // of rules applied in a fixed order (see Next). The token's state is the event's Kind.
 #include "config/markup_reader.h"
 
-#include <cstdio>
-
+#include "config/document_encoding.h"
 #include "config/entities.h"
-#include "filerange/file_names.h"
+#include "config/text_file.h"
 
 namespace {
 
 // Whitespace of the C library in the "C" locale.
 bool IsWhitespace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Reads a whole file as text: CR LF pairs become LF, as the C run-time's text mode does, so that
-// a document reads the same on every platform.
-bool ReadTextFile(const std::string& path, std::string& text) {
-    std::FILE* file = OpenFile(path, "rb");
-    if (!file) return false;
-    std::string raw;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) raw.append(buffer, got);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    if (!ok) return false;
-    text.clear();
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        text += raw[i];
-    }
-    return true;
 }
 
 // Working state of one token; cleared at the start of every Next call and after a comment.
@@ -102,28 +80,40 @@ bool StoreDeclarationByte(MarkupEvent& event, TokenState& token, char c) {
 bool MarkupReader::Open(const std::string& path) {
     fileName_.clear();
     openPath_.clear();
-    input_.clear();
-    position_ = 0;
-    if (!ReadTextFile(path, input_)) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        input_.clear();
+        position_ = 0;
         line_ = 0;
         failed_ = true;
         errorMessage_ = "Unable to open file " + path;
         return false;
     }
-    fileName_ = path;
+    fileName_ = path;  // a document that cannot be decoded is reported with its file
+    if (!Decode(bytes)) return false;
+    input_ = LfLineEnds(input_);  // a file reads as text, as the C run-time's text mode has it
+    return true;
+}
+
+bool MarkupReader::OpenText(const std::string& text) {
+    openPath_.clear();
+    return Decode(text);
+}
+
+bool MarkupReader::Decode(std::string_view bytes) {
+    position_ = 0;
+    DecodeFault fault;
+    if (!DecodeDocument(bytes, input_, fault)) {
+        input_.clear();  // Next then ends at once, and the load reports the fault
+        line_ = fault.line;
+        failed_ = true;
+        errorMessage_ = fault.message;
+        return false;
+    }
     line_ = 1;
     failed_ = false;
     errorMessage_.clear();
     return true;
-}
-
-void MarkupReader::OpenText(const std::string& text) {
-    openPath_.clear();
-    line_ = 1;
-    failed_ = false;
-    errorMessage_.clear();
-    input_ = text;
-    position_ = 0;
 }
 
 int MarkupReader::ReadByte() {

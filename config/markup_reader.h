@@ -4,11 +4,13 @@
 // each event's Kind. The reader checks that end tags match start tags, counts lines for error
 // reports and stops at the first error with one message. Its quirks (attribute parsing,
 // self-closing tags only directly after the name, comments as a tag named "!--", '&' entities
-// decoded after whitespace folding) are the documents' format and are kept exactly.
+// decoded after whitespace folding) are the documents' format and are kept exactly. Every name
+// and text it delivers is UTF-8, whatever encoding the document is written in.
 #pragma once
 
 #include <map>
 #include <string>
+#include <string_view>
 
 enum class MarkupKind {
     None = 0,
@@ -31,11 +33,13 @@ public:
     MarkupReader(const MarkupReader&) = delete;
     MarkupReader& operator=(const MarkupReader&) = delete;
 
-    // Reads the file (as text: a CR LF pair counts as one line feed). On failure the error is set
-    // to "Unable to open file " + path and the line is 0.
+    // Reads the file (as text: a CR LF pair counts as one line feed), decoded to UTF-8 by its
+    // byte-order mark or declaration (config/document_encoding.h). A file that cannot be read
+    // fails with "Unable to open file " + path and line 0; one that cannot be decoded fails with
+    // the fault's message and line, and keeps its file name for the report.
     bool Open(const std::string& path);
-    // Reads a document held in memory; reports then carry no file name.
-    void OpenText(const std::string& text);
+    // Reads a document held in memory, decoded the same way; reports then carry no file name.
+    bool OpenText(const std::string& text);
 
     // Delivers the next event; false at the end of the input or on an error (see HasError).
     bool Next(MarkupEvent& event);
@@ -46,6 +50,7 @@ public:
     const std::string& FileName() const { return fileName_; }
 
 private:
+    bool Decode(std::string_view bytes);
     int ReadByte();
     void PushBack(const std::string& text);
     bool Fail(const std::string& message);

@@ -1,11 +1,38 @@
 // Path helpers shared by the driver, the pages and the install steps.
 #include "config/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "filerange/file_names.h"
+#include "text/utf8.h"
 
 namespace {
+
+// The characters Windows refuses in a name, besides the controls. '/' and '\\' are here too: a
+// component handed in on its own must not hold a separator.
+constexpr std::string_view ForbiddenInNames = "<>:\"/\\|?*";
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// Windows takes a component for a device when what stands before its first dot, trailing
+// spaces removed, is a device's name: "NUL", "nul.txt" and "Nul .tar.gz" are all the null
+// device. COM and LPT ports count from 0 to 9 and also with the superscript digits ¹ ² ³.
+bool IsDeviceName(std::string_view component) {
+    std::string_view base = component.substr(0, component.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    if (base.size() > 7) return false;  // longer than "CONOUT$"
+    const std::string upper = UpperCase(std::string(base));
+    static const char* const Devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : Devices) {
+        if (upper == device) return true;
+    }
+    if (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0) return false;
+    const std::string number = upper.substr(std::min<size_t>(3, upper.size()));
+    // one digit, or superscript one, two or three (U+00B9, U+00B2, U+00B3 in UTF-8)
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
+}
 
 // Position of the last separator of either kind, or npos.
 size_t LastSeparator(const std::string& path) {
@@ -13,6 +40,18 @@ size_t LastSeparator(const std::string& path) {
 }
 
 }  // namespace
+
+bool IsSafeNameComponent(std::string_view component) {
+    if (component.empty() || component.back() == '.' || component.back() == ' ') return false;
+    char32_t codePoint;
+    size_t length;
+    for (size_t at = 0; at < component.size(); at += length) {
+        if (!DecodeUtf8(component, at, codePoint, length)) return false;
+        if (IsControl(codePoint)) return false;
+        if (codePoint < 0x80 && ForbiddenInNames.find(static_cast<char>(codePoint)) != std::string_view::npos) return false;
+    }
+    return !IsDeviceName(component);
+}
 
 std::string DirectoryPart(const std::string& path) {
     size_t at = LastSeparator(path);
@@ -62,14 +101,19 @@ void MakeDirectories(const std::string& path) {
 
 bool SplitRelativeName(const std::string& name, std::vector<std::string>& components) {
     components.clear();
-    if (name.empty() || IsPathSeparator(name[0]) || name.find(':') != std::string::npos) return false;
+    if (name.empty() || IsPathSeparator(name[0])) return false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find_first_of("\\/", start);
         if (end == std::string::npos) end = name.size();
         const std::string part = name.substr(start, end - start);
-        if (part == ".." || part == ".") return false;
-        if (!part.empty()) components.push_back(part);
+        if (!part.empty()) {
+            if (!IsSafeNameComponent(part)) {
+                components.clear();
+                return false;
+            }
+            components.push_back(part);
+        }
         start = end + 1;
     }
     return true;

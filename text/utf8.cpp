@@ -13,6 +13,42 @@ constexpr char16_t Windows1252High[32] = {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The code units of UTF-16 held as bytes.
+struct Utf16Units {
+    std::string_view bytes;
+    bool bigEndian;
+    char32_t operator()(size_t index) const {
+        const unsigned char first = static_cast<unsigned char>(bytes[2 * index]);
+        const unsigned char second = static_cast<unsigned char>(bytes[2 * index + 1]);
+        return bigEndian ? char32_t(first << 8 | second) : char32_t(second << 8 | first);
+    }
+};
+
+enum class LoneHalf { Replace, Refuse };
+
+// Appends `count` UTF-16 code units, unitAt(i) giving the i-th, as UTF-8. A surrogate half
+// without its partner becomes U+FFFD or, refused, stops the walk with false.
+template <typename UnitAt>
+bool AppendUtf16(size_t count, const UnitAt& unitAt, LoneHalf lone, std::string& out) {
+    out.reserve(out.size() + count);
+    for (size_t at = 0; at < count; ++at) {
+        const char32_t unit = unitAt(at);
+        if (IsHighSurrogate(unit) && at + 1 < count && IsLowSurrogate(unitAt(at + 1))) {
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(at + 1) - 0xDC00));
+            ++at;
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            if (lone == LoneHalf::Refuse) return false;
+            AppendUtf8(out, 0xFFFD);
+        } else {
+            AppendUtf8(out, unit);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DecodeUtf8(std::string_view text, size_t at, char32_t& codePoint, size_t& length) {
@@ -43,21 +79,25 @@ bool DecodeUtf8(std::string_view text, size_t at, char32_t& codePoint, size_t& l
     return true;
 }
 
-bool IsValidUtf8(std::string_view text) {
+size_t ValidUtf8Length(std::string_view text) {
     char32_t codePoint;
     size_t length;
-    for (size_t at = 0; at < text.size(); at += length) {
-        if (!DecodeUtf8(text, at, codePoint, length)) return false;
+    size_t at = 0;
+    for (; at < text.size(); at += length) {
+        if (!DecodeUtf8(text, at, codePoint, length)) break;
     }
-    return true;
+    return at;
 }
 
-bool IsAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
+bool IsValidUtf8(std::string_view text) { return ValidUtf8Length(text) == text.size(); }
+
+size_t AsciiLength(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    return at;
 }
+
+bool IsAscii(std::string_view text) { return AsciiLength(text) == text.size(); }
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
@@ -97,19 +137,20 @@ bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
 
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (size_t at = 0; at < text.size(); ++at) {
-        char32_t unit = text[at];
-        if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
-            text[at + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00));
-            ++at;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendUtf8(out, 0xFFFD);
-        } else {
-            AppendUtf8(out, unit);
-        }
-    }
+    AppendUtf16(text.size(), [text](size_t at) -> char32_t { return text[at]; }, LoneHalf::Replace, out);
+    return out;
+}
+
+bool Utf16BytesToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
+    out.clear();
+    return AppendUtf16(bytes.size() / 2, Utf16Units{bytes, bigEndian}, LoneHalf::Refuse, out) &&
+           bytes.size() % 2 == 0;
+}
+
+std::string Utf16BytesToUtf8Lenient(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    AppendUtf16(bytes.size() / 2, Utf16Units{bytes, bigEndian}, LoneHalf::Replace, out);
+    if (bytes.size() % 2 != 0) AppendUtf8(out, 0xFFFD);
     return out;
 }
 
@@ -132,6 +173,40 @@ std::string Latin1ToUtf8(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) AppendUtf8(out, static_cast<unsigned char>(c));
     return out;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    char32_t codePoint;
+    size_t length;
+    for (size_t at = 0; at < text.size(); at += length) {
+        if (DecodeUtf8(text, at, codePoint, length)) {
+            out.append(text, at, length);
+        } else {
+            AppendUtf8(out, 0xFFFD);
+            length = 1;
+        }
+    }
+    return out;
+}
+
+MarkedEncoding ByteOrderMark(std::string_view bytes, size_t& markLength) {
+    // U+FEFF in each encoding: EF BB BF, FF FE, FE FF.
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        markLength = 3;
+        return MarkedEncoding::Utf8;
+    }
+    if (bytes.substr(0, 2) == "\xFF\xFE") {
+        markLength = 2;
+        return MarkedEncoding::Utf16LittleEndian;
+    }
+    if (bytes.substr(0, 2) == "\xFE\xFF") {
+        markLength = 2;
+        return MarkedEncoding::Utf16BigEndian;
+    }
+    markLength = 0;
+    return MarkedEncoding::None;
 }
 
 std::string Utf8OrWindows1252(std::string_view text) {

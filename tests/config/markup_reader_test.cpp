@@ -63,7 +63,11 @@ const Case MarkupCases[] = {
     {"entities decode after folding", "<a>x&nbsp;&nbsp;y&cr;z</a>", "S:a T:x  y\nz E:a"},
     {"a comment splits a text", "<a>one<!-- c -->two</a>", "S:a T:one T:two E:a"},
     {"whitespace between tags makes no text", "<a>\n  <b>x</b>\n</a>", "S:a S:b T:x E:b E:a"},
-    {"bytes of 0x80 and above are ordinary", "<a>\xe9t\xe9</a>", "S:a T:\xe9t\xe9 E:a"},
+    {"without a declaration, bytes of 0x80 and above are Windows-1252", "<a>\xe9t\xe9</a>", "S:a T:\xc3\xa9t\xc3\xa9 E:a"},
+    {"a declared encoding is honoured", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a b=\"\xc3\xa9\">\xc3\xa9</a>",
+     "D:xml S:a{b=\xc3\xa9} T:\xc3\xa9 E:a"},
+    {"a document that cannot be decoded delivers nothing", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\xe9</a>",
+     "!Invalid Text For Encoding 'utf-8'@2"},
     // Comments
     {"comment with attributes-like content", "<!-- a=\"x>y\" b --><a/>", "S:a E:a"},
     {"<!--x is an element, not a comment", "<!--x>", "S:!--x"},

@@ -168,7 +168,7 @@ TEST_F(Extraction_, RefusesNamesThatLeaveTheDestination) {
         EXPECT_FALSE(Exists(root_ + "\\evil.txt")) << name;
         EXPECT_FALSE(Exists(destination_ + "good.txt")) << name;
     }
-    EXPECT_TRUE(IsSafeRelativeName("a..b\\..c\\d.."));
+    EXPECT_TRUE(IsSafeRelativeName("a..b\\..c\\d..e"));
     EXPECT_FALSE(IsSafeRelativeName(""));
 }
 
