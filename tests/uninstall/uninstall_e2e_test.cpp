@@ -10,6 +10,8 @@
 
 #include <shlobj.h>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr DWORD Declined = 1;
@@ -340,6 +342,10 @@ TEST_F(Uninstall, TheLogOfAKilledInstallIsUndoneAsFarAsItGoes) {
 // name that passed through the ANSI code page shows as the other letters it became. The same
 // case runs under Wine locales whose ANSI code page is not 1252 (see CMakeLists.txt).
 TEST_F(Uninstall, NamesInEveryScriptSurviveInstallAndUninstall) {
+    // Run under another locale, the test first makes sure Wine took its code page.
+    if (const char* expected = std::getenv("ZEL_EXPECTED_ANSI_CODE_PAGE")) {
+        ASSERT_EQ(GetACP(), UINT(std::atoi(expected))) << "the locale did not reach Wine";
+    }
     installName_ = "Звёздный Pilot ✦ " + FileNamePart(folder_);
     games_ = folder_ + "\\Games\\Звёздный Pilot\\";
     TestPackage package = Package();
@@ -412,6 +418,40 @@ TEST_F(Uninstall, NamesInEveryScriptSurviveInstallAndUninstall) {
     StartUninstall(" /S");
     EXPECT_EQ(ExitCodeOfBoth(), 0u);
     EXPECT_EQ(Leftovers(), "");
+}
+
+// A game folder whose full paths run past the old limit of 260 characters: the files, the log
+// that names them and the uninstall that removes them all work with the long forms.
+TEST_F(Uninstall, PathsLongerThanTheOldLimitInstallAndUninstall) {
+    const std::string part(100, 'p');
+    games_ = folder_ + "\\Games\\" + part + "1\\" + part + "2\\" + part + "3\\";
+    const std::string deepName = "levels\\" + std::string(90, 'l') + "\\" + std::string(90, 'm') + ".dat";
+    ASSERT_GT(games_.size() + deepName.size(), 400u);
+    TestPackage package = Package();
+    package.definesXml =
+        "<Defines>\n"
+        "  <Define><Name>InstallName</Name><Value>" + installName_ + "</Value></Define>\n"
+        "  <Define><Name>InstallPath</Name><Value>%Root%\\Games\\" + part + "1\\" + part + "2\\" + part +
+        "3\\</Value></Define>\n"
+        "</Defines>\n";
+    // Shell links hold at most 260 characters of target, so this package makes none.
+    const size_t shortcuts = package.installXml.find("  <Shortcuts>");
+    package.installXml.erase(shortcuts, package.installXml.find("</Shortcuts>\n") + 13 - shortcuts);
+    package.files[deepName] = "a level far down";
+
+    Install(package, "/S");
+    EXPECT_EQ(ReadTestFile(games_ + deepName), "a level far down");
+    const std::string log = ReadTestFile(games_ + "install.log");
+    EXPECT_NE(log.find("\t<File>" + games_ + deepName + "</File>\r\n"), std::string::npos) << log;
+
+    StartUninstall(" /S");
+    EXPECT_EQ(ExitCodeOfBoth(), 0u);
+    // The player's saves stay, and so do the folders above them.
+    std::string kept = PlayersDataKept(folder_, games_, userKey_);
+    const std::string above = "+ " + folder_ + "\\Games\\\n";
+    kept.insert(above.size(), "+ " + folder_ + "\\Games\\" + part + "1\\\n+ " + folder_ + "\\Games\\" + part + "1\\" +
+                                  part + "2\\\n");
+    EXPECT_EQ(Leftovers(), kept);
 }
 
 }  // namespace

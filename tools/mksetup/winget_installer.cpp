@@ -9,7 +9,6 @@
 #include "payload/pe_image.h"
 #include "tools/mksetup/file_hash.h"
 #include "tools/mksetup/installer_defines.h"
-#include "tools/mksetup/windows_1252.h"
 #include "tools/mksetup/winget_fields.h"
 
 namespace {
@@ -48,10 +47,8 @@ bool ReadInstallerFile(const std::string& path, uint16_t& machine, PayloadChainR
     return true;
 }
 
-// A define's value as the installer uses it: expanded, then read in the installer's code page.
-std::string ExpandedDefine(const DefineTable& defines, const char* name) {
-    return Windows1252ToUtf8(defines.Expand(defines.Lookup(name)));
-}
+// A define's value as the installer uses it: expanded (the documents are UTF-8 once read).
+std::string ExpandedDefine(const DefineTable& defines, const char* name) { return defines.Expand(defines.Lookup(name)); }
 
 }  // namespace
 
