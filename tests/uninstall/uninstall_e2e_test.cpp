@@ -407,6 +407,9 @@ TEST_F(Uninstall, NamesInEveryScriptSurviveInstallAndUninstall) {
     EXPECT_EQ(Narrow(value), installName_);
     const std::string group = folder_ + "\\Menu\\Группа Ωμέγα 日本\\";
     EXPECT_EQ(ShortcutTarget(group + "Играть 😀.lnk"), games_ + "game.exe");
+    // The link as another program reads its bytes.
+    const std::string linkInfo = HostLinkInfo(group + "Играть 😀.lnk", folder_ + "\\lnkinfo.txt");
+    EXPECT_NE(linkInfo.find(games_ + "game.exe"), std::string::npos) << linkInfo;
     EXPECT_TRUE(FileExists(group + "Ιστοσελίδα.url"));
     const std::string log = ReadTestFile(games_ + "install.log");
     EXPECT_EQ(log.rfind("<InstallLog>\r\n\t<InstallName>" + installName_ + "</InstallName>\r\n", 0), 0u) << log;

@@ -81,6 +81,7 @@ bool StartCommandLine(const std::string& commandLine, const std::string& tmp, Ro
 }
 
 bool FindChildProcess(const RobotProcess& parent, RobotProcess& child, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     do {
         HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -100,6 +101,7 @@ bool FindChildProcess(const RobotProcess& parent, RobotProcess& child, DWORD tim
 }
 
 HWND WaitForUninstallPage(const RobotProcess& process, const std::string& caption, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     do {
         HWND window = WaitForWindow(process, caption.c_str(), "#32770", 0);
@@ -134,6 +136,7 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM parameter) {
 }  // namespace
 
 HWND WaitForMessageBox(const RobotProcess& process, const std::string& caption, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     do {
         BoxSearch search{process.id, &caption, nullptr};
@@ -145,6 +148,7 @@ HWND WaitForMessageBox(const RobotProcess& process, const std::string& caption, 
 }
 
 bool WaitUntilNoCopyIn(const std::string& folder, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     for (;;) {
         WIN32_FIND_DATAA entry;
@@ -157,6 +161,7 @@ bool WaitUntilNoCopyIn(const std::string& folder, DWORD timeoutMs) {
 }
 
 bool WaitUntilFinished(HWND page, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     while (!IsWindowEnabled(GetDlgItem(page, IDOK))) {
         if (GetTickCount() - start > timeoutMs || !IsWindow(page)) return false;
@@ -168,25 +173,40 @@ bool WaitUntilFinished(HWND page, DWORD timeoutMs) {
 namespace {
 
 // Runs a program of the host (Wine starts programs of the Linux side too) with the unix names of
-// the given Windows paths after its arguments; false where this is not Wine or it failed.
-bool RunHostCommand(const std::string& program, const std::vector<std::string>& paths) {
+// the given Windows paths after its arguments, its output going to the file output names (none
+// when empty); false where this is not Wine or it failed.
+bool RunHostCommand(const std::string& program, const std::vector<std::string>& paths,
+                    const std::string& output = std::string()) {
     using UnixName = char*(CDECL*)(LPCWSTR);
     auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName) return false;  // not Wine
     std::string commandLine = program;
     for (const std::string& path : paths) {
-        std::wstring wide(path.begin(), path.end());
-        char* name = unixName(wide.c_str());
+        char* name = unixName(Wide(path).c_str());
         if (!name) return false;
         commandLine += " \"" + std::string(name) + "\"";
         HeapFree(GetProcessHeap(), 0, name);
     }
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
+    HANDLE outputFile = INVALID_HANDLE_VALUE;
+    if (!output.empty()) {
+        SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+        outputFile = CreateFileW(Wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (outputFile == INVALID_HANDLE_VALUE) return false;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = outputFile;
+        startup.hStdError = outputFile;
+    }
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return false;
-    bool ended = WaitForSingleObject(info.hProcess, 10000) == WAIT_OBJECT_0;
+    std::wstring wideLine = Wide(commandLine);
+    const BOOL started = CreateProcessW(nullptr, &wideLine[0], nullptr, nullptr, outputFile != INVALID_HANDLE_VALUE, 0,
+                                        nullptr, nullptr, &startup, &info);
+    if (outputFile != INVALID_HANDLE_VALUE) CloseHandle(outputFile);
+    if (!started) return false;
+    bool ended = WaitForSingleObject(info.hProcess, Patient(10000)) == WAIT_OBJECT_0;
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
     return ended;
@@ -196,6 +216,13 @@ bool RunHostCommand(const std::string& program, const std::vector<std::string>& 
 
 bool MakeHostLink(const std::string& target, const std::string& link) {
     return RunHostCommand("/bin/ln -s", {target, link}) && GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string HostLinkInfo(const std::string& link, const std::string& scratch) {
+    if (!RunHostCommand("/usr/bin/lnkinfo", {link}, scratch)) return "<lnkinfo did not run>";
+    std::string text = ReadTestFile(scratch);
+    DeleteFileW(Wide(scratch).c_str());
+    return text;
 }
 
 bool RemoveHostTree(const std::string& folder) {
