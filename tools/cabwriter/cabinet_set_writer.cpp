@@ -7,6 +7,7 @@
 
 #include "cab/cab_format.h"
 #include "filerange/file_position.h"
+#include "tools/cabwriter/file_record.h"
 #include "tools/cabwriter/folder_encoding.h"
 #include "tools/cabwriter/little_endian.h"
 
@@ -345,14 +346,7 @@ bool MakeHead(const std::vector<CabinetEntry>& entries, const std::vector<Cabine
         at += PartBytes(blocks, part);
     }
     for (const Listing& file : plan.files) {
-        const CabinetEntry& entry = entries[file.entry];
-        PutU32(head, uint32_t(entry.size));
-        PutU32(head, uint32_t(map.offset[file.entry]));
-        PutU16(head, file.iFolder);
-        PutU16(head, entry.date);
-        PutU16(head, entry.time);
-        PutU16(head, entry.attribs);
-        PutName(head, entry.name);
+        PutFileRecord(head, entries[file.entry], map.offset[file.entry], file.iFolder);
     }
     return true;
 }

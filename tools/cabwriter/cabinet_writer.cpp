@@ -8,6 +8,7 @@
 
 #include "cab/cab_format.h"
 #include "filerange/file_position.h"
+#include "tools/cabwriter/file_record.h"
 #include "tools/cabwriter/folder_encoding.h"
 #include "tools/cabwriter/little_endian.h"
 
@@ -62,14 +63,7 @@ bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions
         for (size_t i = folders[f].firstEntry; i < folders[f].firstEntry + folders[f].entryCount; ++i) {
             const CabinetEntry& entry = entries[i];
             size_t at = head.size();
-            PutU32(head, uint32_t(entry.size));
-            PutU32(head, uint32_t(offset));
-            PutU16(head, uint32_t(f));
-            PutU16(head, entry.date);
-            PutU16(head, entry.time);
-            PutU16(head, entry.attribs);
-            head.insert(head.end(), entry.name.begin(), entry.name.end());
-            head.push_back(0);
+            PutFileRecord(head, entry, offset, uint32_t(f));
             fingerprint.Add(head.data() + at, head.size() - at);
             offset += entry.size;
         }

@@ -23,6 +23,7 @@
 
 #include "cab/cabinet.h"
 #include "cab/folder_claims.h"
+#include "tools/cabx/entry_text.h"
 #include "tools/cabx/file_client.h"
 #include "tools/cabx/folder_scan.h"
 #include "tools/cabx/md5.h"
@@ -106,6 +107,7 @@ struct Worker {
     int id;                  // 1 and up
     size_t entry = 0;        // index of the entry being offered
     std::string entryName;   // the accepted entry being decoded
+    CommandFailure refused;  // the entry's name is none: the failure to report instead
     bool decoding = false;
     bool stopped = false;    // it gave up on an entry after a failure
     size_t capacity = 0;
@@ -247,9 +249,9 @@ int WorkerNotify(int kind, cab::Notification* n) {
         }
         // A folder the scan did not see (the list changed under us) is left to the other pass.
         if (t.claims.Claim(n->iFolder, w.id) != cab::FolderClaim::Mine) return 0;
-        w.entries.push_back(BatchedEntry{w.entry - 1, n->str1, Md5(), false});
+        if (!ReadEntryText(*n, w.entryName, w.refused)) return -1;
+        w.entries.push_back(BatchedEntry{w.entry - 1, w.entryName, Md5(), false});
         Md5Begin(w.entries.back().md5);
-        w.entryName = n->str1;
         w.decoding = true;
         return OpenOutputSink(BatchSink, &w);
     }
@@ -279,12 +281,16 @@ void RunWorker(Worker& w) {
     if (ok || w.stopped) return;
     // The failure at the earliest entry is the one reported, as one pass would have met it first.
     std::lock_guard<std::mutex> hold(t.lock);
-    const size_t at = w.decoding ? w.entry - 1 : w.entry;
+    const size_t at = w.decoding || !w.refused.name.empty() ? w.entry - 1 : w.entry;
     if (at < t.firstFailure) {
         t.firstFailure = at;
-        t.failure.name = cab::ErrorName(error.code);
-        t.failure.sentence = cab::ErrorSentence(error.code);
-        t.failure.entry = w.decoding ? w.entryName : std::string();
+        if (!w.refused.name.empty()) {
+            t.failure = w.refused;
+        } else {
+            t.failure.name = cab::ErrorName(error.code);
+            t.failure.sentence = cab::ErrorSentence(error.code);
+            t.failure.entry = w.decoding ? w.entryName : std::string();
+        }
     }
 }
 
