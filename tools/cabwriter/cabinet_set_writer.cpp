@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "cab/cab_format.h"
+#include "filerange/file_names.h"
 #include "filerange/file_position.h"
 #include "tools/cabwriter/file_record.h"
 #include "tools/cabwriter/folder_encoding.h"
 #include "tools/cabwriter/little_endian.h"
+#include "tools/console/console_text.h"
 
 namespace cabwriter {
 namespace {
@@ -368,9 +370,9 @@ bool WriteCabinetSet(const std::vector<CabinetEntry>& entries, const CabinetOpti
     const std::unique_ptr<BlockEncoder> encoder = MakeBlockEncoder(options.compression, error);
     if (!encoder) return false;
 
-    std::FILE* spool = std::fopen(set.spoolPath.c_str(), "w+b");
+    std::FILE* spool = OpenFile(set.spoolPath, "w+b");
     if (!spool) {
-        error = "cannot create '" + set.spoolPath + "'";
+        error = "cannot create '" + set.spoolPath + "': " + LastSystemErrorText();
         return false;
     }
     struct SpoolRemover {
@@ -378,7 +380,7 @@ bool WriteCabinetSet(const std::vector<CabinetEntry>& entries, const CabinetOpti
         const std::string& path;
         ~SpoolRemover() {
             std::fclose(file);
-            std::remove(path.c_str());
+            RemoveFile(path);
         }
     } remover{spool, set.spoolPath};
 

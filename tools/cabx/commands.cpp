@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "cab/cabinet.h"
@@ -23,6 +22,8 @@
 #include "tools/cabx/folder_scan.h"
 #include "tools/cabx/folder_test.h"
 #include "tools/cabx/hash_pipeline.h"
+#include "tools/console/console_text.h"
+#include "tools/threads/threads.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void PrintListLine(const cab::Notification& n, const std::string& name) {
     const char attributes[6] = {n.attribs & 0x01 ? 'r' : '-', n.attribs & 0x02 ? 'h' : '-',
                                 n.attribs & 0x04 ? 's' : '-', n.attribs & 0x20 ? 'a' : '-',
                                 n.attribs & 0x40 ? 'x' : '-', '\0'};
-    std::printf("%10lu  %s  %s  %s\n", static_cast<unsigned long>(static_cast<uint32_t>(n.size)),
+    PrintText(stdout, "%10lu  %s  %s  %s\n", static_cast<unsigned long>(static_cast<uint32_t>(n.size)),
                 cab::FormatDosDateTime(n.date, n.time).c_str(), attributes, name.c_str());
 }
 
@@ -107,7 +108,7 @@ int OpenEntryFile(Run& run, const std::string& entry) {
     MakeDirectories(DirectoryPart(path));
     const int handle = target.piece > 1 ? OpenOutputFile(path, true) : OpenOutputFile(path);
     if (handle == -1) {
-        Refuse(run, "TargetFileError", "The file '" + path + "' could not be created.");
+        Refuse(run, "TargetFileError", "The file '" + path + "' could not be created: " + LastSystemErrorText() + ".");
         return -1;
     }
     run.outputPath = path;
@@ -207,10 +208,13 @@ bool ExtractFoldersSideBySide(const CabxOptions& options, const CabinetLocation&
         runs[i].shared = &shared;
         runs[i].id = int(i) + 1;
     }
-    std::vector<std::thread> passes;
-    for (size_t i = 1; i < runs.size(); ++i) passes.emplace_back(RunPass, std::ref(runs[i]), std::cref(location));
+    ThreadGroup passes;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        Run* run = &runs[i];
+        if (!passes.Start([run, &location] { RunPass(*run, location); })) RunPass(*run, location);
+    }
     RunPass(runs[0], location);
-    for (std::thread& pass : passes) pass.join();
+    passes.JoinAll();
 
     const Run* first = nullptr;
     for (const Run& run : runs) {
@@ -228,14 +232,14 @@ int RunCommand(const CabxOptions& options) {
     CabinetLocation location;
     std::string why;
     if (!LocateCabinet(options.file, location, why)) {
-        std::fprintf(stderr, "cabx: NotACabinet: %s.\n", why.c_str());
+        PrintText(stderr, "cabx: NotACabinet: %s.\n", why.c_str());
         return 1;
     }
     if (location.inInstaller) {
         RegisterCabinetRange(location.folder + location.name, location.offset, location.length);
     }
     int status = 0;
-    const unsigned threads = std::thread::hardware_concurrency();
+    const unsigned threads = ProcessorCount();
     if (options.command == CabxOptions::Test && TestFoldersSideBySide(location, threads, stdout, status)) return status;
     if (options.command == CabxOptions::Extract && ExtractFoldersSideBySide(options, location, threads, status)) {
         return status;

@@ -5,6 +5,7 @@
 
 #include "config/entry_defines.h"
 #include "config/paths.h"
+#include "filerange/file_names.h"
 #include "payload/payload_location.h"
 #include "payload/pe_image.h"
 #include "tools/mksetup/file_hash.h"
@@ -20,7 +21,7 @@ constexpr size_t MaxDisplayVersionLength = 128;
 
 // The stub's processor and the payload, read as the installer reads its own file.
 bool ReadInstallerFile(const std::string& path, uint16_t& machine, PayloadChainResult& payload, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) {
         error = "cannot open '" + path + "'";
         return false;
