@@ -20,26 +20,39 @@ constexpr DWORD Refused = 6;
 
 // The removals marked for the restart (PendingFileRenameOperations) whose path holds mark, as
 // "path|" each; they are taken off the list, so that no later start of the prefix acts on them.
-// The target of a shell link, read through the shell's own object.
-std::string ShortcutTarget(const std::string& path) {
-    std::string target = "<unreadable>";
-    if (FAILED(CoInitialize(nullptr))) return target;
+// What a shell link holds, read through the shell's own object.
+struct Shortcut {
+    std::string target = "<unreadable>", workingDirectory, description;
+};
+
+Shortcut ReadShortcut(const std::string& path) {
+    Shortcut shortcut;
+    if (FAILED(CoInitialize(nullptr))) return shortcut;
     IShellLinkW* link = nullptr;
     if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                    reinterpret_cast<void**>(&link)))) {
         IPersistFile* file = nullptr;
         wchar_t buffer[MAX_PATH] = {};
         if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            if (SUCCEEDED(file->Load(Wide(path).c_str(), STGM_READ)) &&
-                SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, 0))) {
-                target = Narrow(buffer);
+            if (SUCCEEDED(file->Load(Wide(path).c_str(), STGM_READ))) {
+                if (SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, 0))) shortcut.target = Narrow(buffer);
+                if (SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH))) shortcut.workingDirectory = Narrow(buffer);
+                if (SUCCEEDED(link->GetDescription(buffer, MAX_PATH))) shortcut.description = Narrow(buffer);
             }
             file->Release();
         }
         link->Release();
     }
     CoUninitialize();
-    return target;
+    return shortcut;
+}
+
+// Whether the ANSI code page holds every character of text.
+bool CodePageHolds(const std::string& text) {
+    const std::wstring wide = Wide(text);
+    BOOL lost = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), int(wide.size()), nullptr, 0, nullptr, &lost);
+    return !lost;
 }
 
 std::string TakeRestartMarks(const std::string& mark) {
@@ -179,7 +192,7 @@ protected:
     std::string CloseWhenFinished() {
         HWND page = WaitForUninstallPage(copy_, Title(), 30000);
         if (!page || !WaitUntilFinished(page, 60000)) return "<no finished page>";
-        const std::string report = ReadItemText(page, 204);
+        const std::string report = WindowText(GetDlgItem(page, 204));
         EXPECT_TRUE(ClickButton(page, "Close"));
         return report;
     }
@@ -406,10 +419,18 @@ TEST_F(Uninstall, NamesInEveryScriptSurviveInstallAndUninstall) {
               ERROR_SUCCESS);
     EXPECT_EQ(Narrow(value), installName_);
     const std::string group = folder_ + "\\Menu\\Группа Ωμέγα 日本\\";
-    EXPECT_EQ(ShortcutTarget(group + "Играть 😀.lnk"), games_ + "game.exe");
+    // Wine writes a link's target (its location and its list of shell items) in the ANSI code
+    // page only, where Windows adds the UTF-16 form; the working directory and the description
+    // are UTF-16 in every link. So the target is compared where the code page holds it.
+    const Shortcut play = ReadShortcut(group + "Играть 😀.lnk");
+    if (CodePageHolds(games_)) {
+        EXPECT_EQ(play.target, games_ + "game.exe");
+    }
+    EXPECT_EQ(play.workingDirectory + "\\", games_);
+    EXPECT_EQ(play.description, "Играть 😀");
     // The link as another program reads its bytes.
     const std::string linkInfo = HostLinkInfo(group + "Играть 😀.lnk", folder_ + "\\lnkinfo.txt");
-    EXPECT_NE(linkInfo.find(games_ + "game.exe"), std::string::npos) << linkInfo;
+    EXPECT_NE(linkInfo.find("Working directory\t\t: " + play.workingDirectory + "\n"), std::string::npos) << linkInfo;
     EXPECT_TRUE(FileExists(group + "Ιστοσελίδα.url"));
     const std::string log = ReadTestFile(games_ + "install.log");
     EXPECT_EQ(log.rfind("<InstallLog>\r\n\t<InstallName>" + installName_ + "</InstallName>\r\n", 0), 0u) << log;

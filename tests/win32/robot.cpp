@@ -3,10 +3,10 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/wide.h"
-#include "text/window_text.h"
 
 namespace {
 
@@ -160,7 +160,20 @@ HWND WaitForWindow(const RobotProcess& process, const char* title, const char* c
 
 // Read through the wide API: the ANSI one would hand back the program's texts in this test's
 // code page, which hides a program that shows the wrong letters.
-std::string WindowText(HWND window) { return ReadWindowText(window); }
+// WM_GETTEXT itself rather than GetWindowText: across processes the latter gives only the caption
+// the system keeps, which an edit box does not set, so a box's text would read as empty.
+std::string WindowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Patient(5000), &length)) return std::string();
+    std::wstring text(size_t(length) + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, WPARAM(text.size()), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+                             Patient(5000), &copied)) {
+        return std::string();
+    }
+    text.resize(std::min(size_t(copied), size_t(length)));
+    return Narrow(text);
+}
 
 std::vector<std::string> ChildTexts(HWND window, const char* className) {
     std::vector<std::string> texts;
