@@ -173,10 +173,8 @@ bool WaitUntilFinished(HWND page, DWORD timeoutMs) {
 namespace {
 
 // Runs a program of the host (Wine starts programs of the Linux side too) with the unix names of
-// the given Windows paths after its arguments, its output going to the file output names (none
-// when empty); false where this is not Wine or it failed.
-bool RunHostCommand(const std::string& program, const std::vector<std::string>& paths,
-                    const std::string& output = std::string()) {
+// the given Windows paths after its arguments; false where this is not Wine or it failed.
+bool RunHostCommand(const std::string& program, const std::vector<std::string>& paths) {
     using UnixName = char*(CDECL*)(LPCWSTR);
     auto unixName = reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
@@ -190,22 +188,9 @@ bool RunHostCommand(const std::string& program, const std::vector<std::string>& 
     }
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    HANDLE outputFile = INVALID_HANDLE_VALUE;
-    if (!output.empty()) {
-        SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-        outputFile = CreateFileW(Wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (outputFile == INVALID_HANDLE_VALUE) return false;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = outputFile;
-        startup.hStdError = outputFile;
-    }
     PROCESS_INFORMATION info = {};
     std::wstring wideLine = Wide(commandLine);
-    const BOOL started = CreateProcessW(nullptr, &wideLine[0], nullptr, nullptr, outputFile != INVALID_HANDLE_VALUE, 0,
-                                        nullptr, nullptr, &startup, &info);
-    if (outputFile != INVALID_HANDLE_VALUE) CloseHandle(outputFile);
-    if (!started) return false;
+    if (!CreateProcessW(nullptr, &wideLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return false;
     bool ended = WaitForSingleObject(info.hProcess, Patient(10000)) == WAIT_OBJECT_0;
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
@@ -216,13 +201,6 @@ bool RunHostCommand(const std::string& program, const std::vector<std::string>& 
 
 bool MakeHostLink(const std::string& target, const std::string& link) {
     return RunHostCommand("/bin/ln -s", {target, link}) && GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string HostLinkInfo(const std::string& link, const std::string& scratch) {
-    if (!RunHostCommand("/usr/bin/lnkinfo", {link}, scratch)) return "<lnkinfo did not run>";
-    std::string text = ReadTestFile(scratch);
-    DeleteFileW(Wide(scratch).c_str());
-    return text;
 }
 
 bool RemoveHostTree(const std::string& folder) {

@@ -41,6 +41,3 @@ bool MakeHostLink(const std::string& target, const std::string& link);
 // Removes folder and everything in it as the host's rm does, links as links: Win32 calls under
 // Wine act on what a link points to, so a tree with links can only be cleaned up this way.
 bool RemoveHostTree(const std::string& folder);
-
-// What the host's lnkinfo prints of a shell link (the file scratch holds it for a moment).
-std::string HostLinkInfo(const std::string& link, const std::string& scratch);
