@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cab/lzx_format.h"
+#include "tools/block_probe/block_probe.h"
 #include "tools/lzx_encoder/lzx_encoder.h"
 
 namespace lzx_encoder {
@@ -51,6 +52,8 @@ struct CostModel {
 };
 
 struct LzxEncoder {
+    explicit LzxEncoder(const LzxSettings& chosen) : settings(chosen), probe(chosen.windowBits) {}
+
     LzxSettings settings;
     uint32_t windowSize = 0;
     uint32_t maxOffset = 0;
@@ -58,6 +61,9 @@ struct LzxEncoder {
     uint32_t mainSymbols = 0;
 
     History history;
+    // Frames whose repeats are not worth a parse skip the match finder (and the hash chains,
+    // which the next parsed frame fills in for the window behind it).
+    block_probe::BlockProbe probe;
     uint32_t r[3] = {1, 1, 1};
     uint64_t framesDone = 0;
 
@@ -87,11 +93,22 @@ void ParseFrame(LzxEncoder& encoder, uint64_t start, uint32_t size);
 void ResetCosts(CostModel& costs);
 void UpdateCosts(CostModel& costs, const uint8_t* mainLengths, uint32_t mainSymbols, const uint8_t* lengthLengths);
 
+// The frame as literals only, for frames without repeats worth a parse.
+void LiteralFrame(LzxEncoder& encoder);
+
 // lzx_block_writer.cpp: the frame as one block of the cheapest type; updates the trees and the
 // cost model. registersBefore are R0-R2 from before the frame, the values an uncompressed block
 // carries.
 void WriteFrameBlock(LzxEncoder& encoder, const uint32_t registersBefore[3], bool writeE8Header,
                      std::vector<uint8_t>& out);
+// The frame as an uncompressed block, without pricing the others.
+void WriteUncompressedFrame(LzxEncoder& encoder, const uint32_t registersBefore[3], bool writeE8Header,
+                            std::vector<uint8_t>& out);
+// Bits of an uncompressed block of size bytes (header, alignment, registers, bytes, pad), and
+// the least that trees add to a verbatim block's codes (three pretrees of 20 lengths, and the
+// 256 literal lengths at no less than 3 bits for every 5, a same-length run).
+uint64_t UncompressedBlockBits(uint32_t size);
+constexpr uint64_t LeastTreeBits = 3 * 20 * 4 + 256 * 3 / 5;
 
 // Slot of a formatted offset (match offset + 2).
 uint32_t SlotOf(uint32_t formatted);

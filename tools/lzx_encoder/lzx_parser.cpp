@@ -168,6 +168,11 @@ void UpdateCosts(CostModel& costs, const uint8_t* mainLengths, uint32_t mainSymb
     }
 }
 
+void LiteralFrame(LzxEncoder& encoder) {
+    encoder.tokens.clear();
+    for (const uint8_t byte : encoder.frame) encoder.tokens.push_back({byte, 0, 0, 0});
+}
+
 void ParseFrame(LzxEncoder& encoder, uint64_t start, uint32_t size) {
     encoder.tokens.clear();
     FrameParser(encoder, start, size).Run();

@@ -55,6 +55,10 @@ void AppendHistory(History& history, const uint8_t* data, uint32_t size, uint32_
 
 void InsertUpTo(History& history, uint64_t upTo) {
     if (upTo + HashBytes > history.end) upTo = history.end >= HashBytes ? history.end - HashBytes + 1 : 0;
+    // Frames that were not parsed left their positions out; only the last window's worth of
+    // them can still be reached.
+    const uint64_t reachable = upTo > history.windowMask ? upTo - history.windowMask : 0;
+    if (history.hashed < reachable) history.hashed = reachable;
     for (uint64_t p = history.hashed; p < upTo; ++p) {
         uint32_t& head = history.head[Hash3(history.At(p), history.hashBits)];
         history.chain[p & history.windowMask] = head;
