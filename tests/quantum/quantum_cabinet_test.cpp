@@ -9,8 +9,9 @@
 // ending on, before and after block boundaries, incompressible data, long runs (the longest
 // matches, overlapping copies), text, and data repeating at distances inside and beyond the
 // window. Further sets: many entries over several folders (each folder restarting the models
-// and the window; made by the block limit and by the folder size, encoded side by side), and at the largest window, repeats almost 2 MB apart (the top position
-// slots).
+// and the window; made by the block limit and by the folder size, encoded side by side; a
+// folder of nothing but random entries is stored), and at the largest window, repeats almost
+// 2 MB apart (the top position slots).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,7 +120,9 @@ protected:
     std::string path;
 };
 
-TEST_P(QuantumCabinet, FoldersAreQuantumAndBlocksFitTheReader) {
+// Folders are Quantum, except those whose every block does not shrink (the random entries that
+// fill a folder of their own in many_folders), which are stored.
+TEST_P(QuantumCabinet, FoldersAreQuantumOrStoredAndBlocksFitTheReader) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_TRUE(file);
     CabinetListing listing;
@@ -130,19 +133,32 @@ TEST_P(QuantumCabinet, FoldersAreQuantumAndBlocksFitTheReader) {
     const std::string cabinet = ReadTestFile(path);
     const uint16_t typeCompress = uint16_t(cab::MethodQuantum | (GetParam().windowBits << cab::CompressionWindowShift));
     ASSERT_FALSE(listing.folders.empty());
+    size_t storedFolders = 0;
     for (const ListedFolder& folder : listing.folders) {
-        EXPECT_EQ(folder.typeCompress, typeCompress);
+        const bool stored = folder.typeCompress == cab::MethodStored;
+        if (stored) {
+            ++storedFolders;
+        } else {
+            EXPECT_EQ(folder.typeCompress, typeCompress);
+        }
         size_t at = folder.dataStart;
         for (uint32_t b = 0; b < folder.blockCount; ++b) {
             ASSERT_LE(at + cab::DataHeaderSize, cabinet.size());
             const auto* header = reinterpret_cast<const uint8_t*>(cabinet.data()) + at;
             const uint16_t cbData = cab::ReadU16(header + cab::DataOffsetCompressed);
             EXPECT_LE(cbData, cab::BlockSize + cab::quantum::InputSlack);
+            if (stored) {
+                EXPECT_EQ(cbData, cab::ReadU16(header + cab::DataOffsetUncompressed));
+            }
             at += cab::DataHeaderSize + cbData;
         }
     }
     if (GetParam().maxBlocksPerFolder == 3 || GetParam().folderBytes > 0) {
         EXPECT_GT(listing.folders.size(), 5u);
+        EXPECT_GT(storedFolders, 0u);
+        EXPECT_LT(storedFolders, listing.folders.size());
+    } else {
+        EXPECT_EQ(storedFolders, 0u);
     }
 }
 

@@ -1,9 +1,15 @@
 // Method 2, Quantum: the cabinet writer's face of tools/quantum_encoder. Every block becomes
 // one Quantum frame; the window and the models carry over from block to block of a folder.
 //
-// Quantum has no stored form to fall back on, so a block whose frame would not fit the reader's
-// compressed-data buffer (the block size plus 10240 bytes, more than adaptive coding of any
-// real data needs) fails the cabinet with a message instead.
+// Quantum has no stored form of its own: its frames of data that does not shrink come out a
+// little larger than the data (about 1%). So a folder whose every block would not shrink, as
+// the block probe sees it, is written as a stored folder instead (the writer holds its blocks
+// until the folder's end or its first block that would shrink); a folder that mixes such
+// blocks with others codes them as literals, without the match finder. A block whose frame
+// would not fit the reader's compressed-data buffer (the block size plus 10240 bytes, more than
+// adaptive coding of any real data needs) fails the cabinet with a message.
+#include <deque>
+
 #include "cab/cab_format.h"
 #include "cab/quantum_format.h"
 #include "tools/cabwriter/block_encoder.h"
@@ -24,12 +30,26 @@ public:
 
     bool Reset(std::string&) override {
         encoder_.Reset();
+        looks_.clear();
         return true;
+    }
+
+    bool StoresUnshrinkableFolders() const override { return true; }
+    bool NextBlockWillNotShrink(const uint8_t* input, uint32_t size) override {
+        looks_.push_back(encoder_.Look(input, size));
+        return block_probe::WillNotShrink(looks_.back(), 0, 8 * uint64_t(size));
     }
 
     bool EncodeBlock(const uint8_t* input, uint32_t size, bool, std::vector<uint8_t>& out,
                      std::string& error) override {
-        if (!encoder_.EncodeBlock(input, size, out, error)) return false;
+        block_probe::BlockLook look;
+        if (looks_.empty()) {
+            look = encoder_.Look(input, size);
+        } else {
+            look = looks_.front();
+            looks_.pop_front();
+        }
+        if (!encoder_.EncodeBlock(input, size, look, out, error)) return false;
         if (out.size() > maxCompressedSize) {
             error = "a Quantum block took " + std::to_string(out.size()) + " bytes, more than the " +
                     std::to_string(maxCompressedSize) + " a reader provides";
@@ -47,6 +67,7 @@ private:
     }
 
     quantum_encoder::Encoder encoder_;
+    std::deque<block_probe::BlockLook> looks_;  // of the blocks asked about and not yet encoded
 };
 
 }  // namespace

@@ -1,0 +1,34 @@
+// One folder's stream through its encoder, block by block, for methods that encode a folder's
+// blocks in order: what the single-threaded writer and each folder worker run. Here the held
+// blocks of a method that stores folders that do not shrink (BlockEncoder's contract) wait until
+// the folder's form is known.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/cabwriter/block_encoder.h"
+#include "tools/cabwriter/folder_reader.h"
+
+namespace cabwriter {
+
+// Where one folder's blocks go: `begin` with the folder's typeCompress (the encoder's, or the
+// stored method's) before the first block, then `store` for every block in order with its
+// uncompressed size. False, with the error set, stops.
+struct FolderBlockSink {
+    std::function<bool(uint16_t typeCompress, std::string& error)> begin;
+    std::function<bool(const std::vector<uint8_t>& block, uint32_t size, std::string& error)> store;
+};
+
+// Held blocks are given up past this many bytes (the folder is then coded as usual), so that a
+// folder without a size limit cannot make the writer hold gigabytes.
+constexpr uint64_t MaxHeldBytes = uint64_t(64) << 20;
+
+// Reads the folder's `bytes` from reader and encodes them with encoder, which must have been
+// reset for this folder. `stopping`, when set, ends the work early (with false and no error).
+bool EncodeFolderBlocks(BlockEncoder& encoder, FolderReader& reader, uint64_t bytes, const FolderBlockSink& sink,
+                        const std::function<bool()>& stopping, std::string& error);
+
+}  // namespace cabwriter
