@@ -10,7 +10,8 @@
 //     of fingerprints). A repeat of Stride + 7 bytes or more from an earlier block is always
 //     found; shorter ones from there may be missed, and so may any whose table slot a later
 //     position took.
-// The probe keeps the fingerprints of the blocks it has seen; Reset forgets them.
+// The probe keeps the fingerprints of the blocks it has seen; Reset forgets them. What the
+// encoders make of a look is below: parse, code the bytes as literals, or store.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +24,13 @@ struct BlockLook {
     uint64_t repeatBits = 0;   // what the repeats found would save over those literals (estimate)
 };
 
-// Repeats saving less than this in a block of BlockSize are not worth a parse: coding such a
-// block as literals costs at most about 1/2000 of it more than the best parse.
-constexpr uint64_t ParseWorthBits = 128;
+// Blocks whose literals cost at least HighEntropyEighths / 8 bits a byte and whose repeats save
+// less than 1 / RepeatShare of that are not worth a parse: such data (compressed pictures and
+// sound, archives) gains next to nothing from one, while a parse's time is at its worst on it.
+// Below that entropy a parse runs: structured data (tables, meshes) gains from short matches
+// and repeated offsets that the probe does not count.
+constexpr uint64_t HighEntropyEighths = 60;
+constexpr uint64_t RepeatShare = 128;
 
 class BlockProbe {
 public:
@@ -55,14 +60,15 @@ private:
     std::vector<uint16_t> near_;
 };
 
-// True when a parse looks worth its time: the repeats found save enough.
-inline bool WorthParsing(const BlockLook& look) { return look.repeatBits >= ParseWorthBits; }
+// True when a parse looks worth its time (see above).
+inline bool WorthParsing(const BlockLook& look, uint32_t size) {
+    return look.literalBits * 8 < uint64_t(size) * HighEntropyEighths || look.repeatBits * RepeatShare >= look.literalBits;
+}
 
-// True when nothing found could make the block smaller than storedBits: the repeats are not
-// worth a parse, and the literals with the method's least overhead for sending their code
-// (overheadBits) cost at least that much.
-inline bool WillNotShrink(const BlockLook& look, uint64_t overheadBits, uint64_t storedBits) {
-    return !WorthParsing(look) && look.literalBits + overheadBits >= storedBits;
+// True when a block not worth a parse cannot shrink either: its literals with the method's least
+// overhead for sending their code (overheadBits) cost at least storedBits.
+inline bool WillNotShrink(const BlockLook& look, uint32_t size, uint64_t overheadBits, uint64_t storedBits) {
+    return !WorthParsing(look, size) && look.literalBits + overheadBits >= storedBits;
 }
 
 }  // namespace block_probe

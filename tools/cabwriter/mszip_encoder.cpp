@@ -72,7 +72,7 @@ public:
         probe_.Reset();
         if (!previous_.empty()) probe_.Remember(previous_.data(), uint32_t(previous_.size()));
         const block_probe::BlockLook look = probe_.Look(input, size);
-        if (block_probe::WillNotShrink(look, DynamicHeaderBits, 8 * uint64_t(StoredHeaderSize + size))) {
+        if (block_probe::WillNotShrink(look, size, DynamicHeaderBits, 8 * uint64_t(StoredHeaderSize + size))) {
             WriteStoredBlock(input, size, out);
             previous_.assign(input, input + size);
             return true;

@@ -20,6 +20,10 @@ namespace {
 
 static_assert(BlockInputSize == quantum_encoder::MaxBlockInput, "one block is one Quantum frame");
 
+// Quantum's adaptive models code bytes that hardly compress about 1% above the cost of the
+// block's best prefix code (measured on random bytes: 8.08 bits a byte).
+constexpr uint64_t AdaptiveLiteralShare = 100;
+
 class QuantumBlockEncoder : public BlockEncoder {
 public:
     QuantumBlockEncoder(uint16_t windowBits, uint16_t level) : encoder_(Options(windowBits, level)) {
@@ -37,7 +41,8 @@ public:
     bool StoresUnshrinkableFolders() const override { return true; }
     bool NextBlockWillNotShrink(const uint8_t* input, uint32_t size) override {
         looks_.push_back(encoder_.Look(input, size));
-        return block_probe::WillNotShrink(looks_.back(), 0, 8 * uint64_t(size));
+        const block_probe::BlockLook& look = looks_.back();
+        return block_probe::WillNotShrink(look, size, look.literalBits / AdaptiveLiteralShare, 8 * uint64_t(size));
     }
 
     bool EncodeBlock(const uint8_t* input, uint32_t size, bool, std::vector<uint8_t>& out,

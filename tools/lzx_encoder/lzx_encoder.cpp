@@ -51,10 +51,10 @@ bool EncodeLzxFrame(LzxEncoder& e, const uint8_t* input, uint32_t size, std::vec
     uint32_t registersBefore[3];
     std::memcpy(registersBefore, e.r, sizeof registersBefore);
     const block_probe::BlockLook look = e.probe.Look(e.frame.data(), size);
-    if (block_probe::WillNotShrink(look, LeastTreeBits, UncompressedBlockBits(size))) {
+    if (block_probe::WillNotShrink(look, size, LeastTreeBits, UncompressedBlockBits(size))) {
         WriteUncompressedFrame(e, registersBefore, e.framesDone == 0, out);
     } else {
-        if (block_probe::WorthParsing(look)) {
+        if (block_probe::WorthParsing(look, size)) {
             ParseFrame(e, start, size);
         } else {
             LiteralFrame(e);

@@ -154,7 +154,7 @@ bool Encoder::EncodeBlock(const uint8_t* input, uint32_t size, const block_probe
 
     const uint64_t end = finder_.End();
     uint64_t position = end - size;
-    if (!block_probe::WorthParsing(look)) {
+    if (!block_probe::WorthParsing(look, size)) {
         for (; position < end; ++position) EmitLiteral(finder_.At(position));
         coder_.Finish(out);
         return true;
