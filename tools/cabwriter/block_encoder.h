@@ -103,9 +103,14 @@ uint16_t DefaultLevel(uint16_t method);
 // The names the command line accepts, for usage texts ("none|mszip").
 std::string CompressionNames();
 
-// Hash-chain candidates the LZX and Quantum match finders look at per position at a level:
-// the top level looks furthest (and was the only setting before levels came).
-uint32_t SearchDepthForLevel(uint16_t level);
+// How hard the LZX and Quantum match finders search at a level: the hash-chain candidates they
+// look at per position, and the match length that ends a search early (LZX). The top level
+// looks furthest.
+struct MatchSearch {
+    uint32_t depth;
+    uint32_t niceLength;
+};
+MatchSearch MatchSearchForLevel(uint16_t level);
 
 // A new encoder for the choice; null with a message when the method or window is not supported.
 std::unique_ptr<BlockEncoder> MakeBlockEncoder(const CompressionChoice& choice, std::string& error);

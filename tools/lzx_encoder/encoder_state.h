@@ -31,6 +31,7 @@ struct History {
     uint64_t end = 0;            // folder position after the last byte
     uint64_t hashed = 0;         // positions below this are in the chains
     std::vector<uint32_t> head;  // per hash: folder position + 1 of the latest, 0 for none
+    std::vector<uint32_t> head3; // the same for 3-byte hashes, without chains
     std::vector<uint32_t> chain; // per position modulo the window: the previous one + 1
     uint32_t hashBits = 0;
     uint32_t windowMask = 0;
@@ -81,10 +82,14 @@ void ResetHistory(History& history, uint32_t windowBits);
 void AppendHistory(History& history, const uint8_t* data, uint32_t size, uint32_t windowSize);
 // Puts positions up to `upTo` (exclusive) into the chains, as far as 3 bytes are known.
 void InsertUpTo(History& history, uint64_t upTo);
-// The longest match at `position` no longer than maxLength, among chainDepth candidates at most
-// maxOffset back; its length is 0 when none reaches 3 bytes.
-Match LongestMatch(const History& history, uint64_t position, uint32_t maxLength, uint32_t maxOffset,
-                   uint32_t chainDepth);
+// Matches at `position` no longer than maxLength, among chainDepth candidates at most maxOffset
+// back, nearest first, each longer than the one before (at most MaxFoundMatches, the longest
+// kept), the walk ending at the first of niceLength bytes or more. Returns how many, of 3 bytes
+// or more, it put into found; the parser weighs each by its saving, as a nearer match may cost
+// fewer bits than a longer one further back.
+constexpr uint32_t MaxFoundMatches = 16;
+uint32_t FindMatches(const History& history, uint64_t position, uint32_t maxLength, uint32_t maxOffset,
+                     uint32_t chainDepth, uint32_t niceLength, Match* found);
 uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t limit);
 
 // lzx_parser.cpp: the tokens of the frame [start, start + size) of the history, with the
