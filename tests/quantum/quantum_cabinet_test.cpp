@@ -49,6 +49,16 @@ std::vector<CabinetEntry> Mixed() {
             MemoryEntry("z.txt", "")};
 }
 
+// Noise between text, as in a game's files: blocks coded as literals without the match
+// finder, then text repeating across them and a copy of part of the noise matched into them.
+std::vector<CabinetEntry> IncompressibleRuns() {
+    const std::string text = RepetitiveBytes(50000);
+    const std::string noise = RandomBytes(5 * 32768 + 1000, 21);
+    return {MemoryEntry("text.txt", text), MemoryEntry("noise.bin", noise),
+            MemoryEntry("text-again.txt", text + noise.substr(40000, 70000)),
+            MemoryEntry("more-noise.bin", RandomBytes(2 * 32768 + 333, 22))};
+}
+
 // Entries of 30000 to 70000 bytes with the folder limit at 3 blocks: several folders.
 std::vector<CabinetEntry> ManyFolders() {
     std::vector<CabinetEntry> entries;
@@ -84,6 +94,10 @@ std::vector<Case> Cases() {
     }
     cases.push_back({"folder_size_21", ManyFolders, 21, cabwriter::MaxBlocksPerFolder, 100000});
     cases.push_back({"far_repeats_21", FarRepeats, 21, cabwriter::MaxBlocksPerFolder, 0});
+    for (uint16_t bits : {10, 16, 21}) {
+        cases.push_back({"incompressible_runs_" + std::to_string(bits), IncompressibleRuns, bits,
+                         cabwriter::MaxBlocksPerFolder, 0});
+    }
     return cases;
 }
 
