@@ -27,9 +27,9 @@
 //     whose every block would not shrink written as a stored folder (method 0): it answers
 //     StoresUnshrinkableFolders, and the writer asks NextBlockWillNotShrink of each block of a
 //     folder before encoding it, holding the blocks back while every answer is yes. At the first
-//     no it encodes the held blocks and goes on as usual; when the folder ends first, the held
-//     blocks are stored as they are. Every block asked about is encoded next, in order, unless
-//     the folder ends up stored.
+//     no it encodes the held blocks (read again) and goes on as usual; when the folder ends
+//     first, the held blocks are stored as they are. Every block asked about is encoded, in
+//     order, unless the folder ends up stored.
 //
 // Adding a method (LZX, Quantum): write its encoder in a file of its own with a factory
 // function, and add one row to the method table in block_encoders.cpp (its name on the command

@@ -7,45 +7,62 @@
 
 namespace cabwriter {
 
-bool EncodeFolderBlocks(BlockEncoder& encoder, FolderReader& reader, uint64_t bytes, const FolderBlockSink& sink,
-                        const std::function<bool()>& stopping, std::string& error) {
-    std::vector<std::vector<uint8_t>> held;  // the leading blocks that would not shrink, as read
-    uint64_t heldBytes = 0;
-    bool holding = encoder.StoresUnshrinkableFolders();
-    bool begun = false;
+bool EncodeFolderBlocks(BlockEncoder& encoder, const std::vector<CabinetEntry>& entries, const FolderPlan& folder,
+                        const FolderBlockSink& sink, const std::function<bool()>& stopping, std::string& error) {
     std::vector<uint8_t> input(BlockInputSize);
     std::vector<uint8_t> block;
-    auto encodeAndStore = [&](const uint8_t* data, uint32_t size, bool last) {
-        block.clear();
-        return encoder.EncodeBlock(data, size, last, block, error) && sink.store(block, size, error);
+    // The held blocks again, from the folder's start: encoded (encode) or as they are.
+    auto replayHeld = [&](uint32_t count, bool encode) {
+        FolderReader again(entries, folder);
+        uint64_t left = folder.bytes;
+        for (uint32_t b = 0; b < count; ++b) {
+            if (stopping && stopping()) return false;
+            const uint32_t size = uint32_t(std::min<uint64_t>(left, BlockInputSize));
+            if (!again.Read(input.data(), size, error)) return false;
+            left -= size;
+            if (encode) {
+                block.clear();
+                if (!encoder.EncodeBlock(input.data(), size, false, block, error)) return false;
+            } else {
+                block.assign(input.begin(), input.begin() + size);
+            }
+            if (!sink.store(block, size, error)) return false;
+        }
+        return true;
     };
-    for (uint64_t left = bytes; left > 0;) {
+
+    FolderReader reader(entries, folder);
+    uint32_t held = 0;  // the leading blocks that would not shrink
+    bool holding = encoder.StoresUnshrinkableFolders();
+    for (uint64_t left = folder.bytes; left > 0;) {
         if (stopping && stopping()) return false;
         const uint32_t size = uint32_t(std::min<uint64_t>(left, BlockInputSize));
         if (!reader.Read(input.data(), size, error)) return false;
         left -= size;
-        if (holding && heldBytes + size <= MaxHeldBytes && encoder.NextBlockWillNotShrink(input.data(), size)) {
-            held.emplace_back(input.begin(), input.begin() + size);
-            heldBytes += size;
+        if (holding && encoder.NextBlockWillNotShrink(input.data(), size)) {
+            ++held;
             continue;
         }
-        if (!begun) {
+        if (holding) {
+            holding = false;
             if (!sink.begin(encoder.typeCompress, error)) return false;
-            begun = true;
+            if (held > 0) {
+                // The block just read is kept aside while the held ones are read again.
+                const std::vector<uint8_t> current(input.begin(), input.begin() + size);
+                if (!replayHeld(held, true)) return false;
+                std::copy(current.begin(), current.end(), input.begin());
+            }
+        } else if (left + size == folder.bytes && !sink.begin(encoder.typeCompress, error)) {
+            return false;
         }
-        holding = false;
-        for (const std::vector<uint8_t>& earlier : held) {
-            if (!encodeAndStore(earlier.data(), uint32_t(earlier.size()), false)) return false;
+        block.clear();
+        if (!encoder.EncodeBlock(input.data(), size, left == 0, block, error) || !sink.store(block, size, error)) {
+            return false;
         }
-        held.clear();
-        if (!encodeAndStore(input.data(), size, left == 0)) return false;
     }
-    if (begun) return true;
-    if (!sink.begin(held.empty() ? encoder.typeCompress : uint16_t(cab::MethodStored), error)) return false;
-    for (const std::vector<uint8_t>& raw : held) {
-        if (!sink.store(raw, uint32_t(raw.size()), error)) return false;
-    }
-    return true;
+    if (folder.bytes == 0) return sink.begin(encoder.typeCompress, error);
+    if (!holding) return true;
+    return sink.begin(uint16_t(cab::MethodStored), error) && replayHeld(held, false);
 }
 
 }  // namespace cabwriter

@@ -22,13 +22,11 @@ struct FolderBlockSink {
     std::function<bool(const std::vector<uint8_t>& block, uint32_t size, std::string& error)> store;
 };
 
-// Held blocks are given up past this many bytes (the folder is then coded as usual), so that a
-// folder without a size limit cannot make the writer hold gigabytes.
-constexpr uint64_t MaxHeldBytes = uint64_t(64) << 20;
-
-// Reads the folder's `bytes` from reader and encodes them with encoder, which must have been
-// reset for this folder. `stopping`, when set, ends the work early (with false and no error).
-bool EncodeFolderBlocks(BlockEncoder& encoder, FolderReader& reader, uint64_t bytes, const FolderBlockSink& sink,
-                        const std::function<bool()>& stopping, std::string& error);
+// Reads the folder's stream and encodes it with encoder, which must have been reset for this
+// folder. Held blocks are not kept in memory: the folder is read again from its start to encode
+// or store them, so a folder of any size (one large video file) may be stored. `stopping`, when
+// set, ends the work early (with false and no error).
+bool EncodeFolderBlocks(BlockEncoder& encoder, const std::vector<CabinetEntry>& entries, const FolderPlan& folder,
+                        const FolderBlockSink& sink, const std::function<bool()>& stopping, std::string& error);
 
 }  // namespace cabwriter

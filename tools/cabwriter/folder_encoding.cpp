@@ -207,8 +207,8 @@ bool EncodeFolders(const std::vector<CabinetEntry>& entries, const std::vector<F
     }
     for (size_t f = 0; f < folders.size(); ++f) {
         if (!encoder->Reset(error)) return false;
-        FolderReader reader(entries, folders[f]);
         if (batch) {
+            FolderReader reader(entries, folders[f]);
             if (!sink.begin(f, encoder->typeCompress, error) ||
                 !batch->EncodeFolder(reader, folders[f].bytes, storeAndReport, error)) {
                 return false;
@@ -220,7 +220,7 @@ bool EncodeFolders(const std::vector<CabinetEntry>& entries, const std::vector<F
         blocks.store = [&](const std::vector<uint8_t>& block, uint32_t size, std::string&) {
             return storeAndReport(block, size);
         };
-        if (!EncodeFolderBlocks(*encoder, reader, folders[f].bytes, blocks, nullptr, error)) return false;
+        if (!EncodeFolderBlocks(*encoder, entries, folders[f], blocks, nullptr, error)) return false;
     }
     return true;
 }

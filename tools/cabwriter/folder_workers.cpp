@@ -67,9 +67,8 @@ private:
             }
             EncodedFolder encoded;
             folder = &encoded;
-            FolderReader reader(entries_, folders_[index]);
             const bool ok = encoder && encoder->Reset(error) &&
-                            EncodeFolderBlocks(*encoder, reader, folders_[index].bytes, sink, stopping, error);
+                            EncodeFolderBlocks(*encoder, entries_, folders_[index], sink, stopping, error);
             if (!ok) {
                 Stop(error.empty() ? "a folder could not be encoded" : error);
                 return;
