@@ -17,7 +17,6 @@
 #include "tests/common/test_files.h"
 #include "tests/tools/mksetup_fixture.h"
 #include "tests/tools/tool_test_support.h"
-#include "tools/mksetup/windows_1252.h"
 #include "tools/mksetup/winget_fields.h"
 #include "tools/mksetup/winget_manifest.h"
 #include "tools/mksetup/yaml_scalar.h"
@@ -343,22 +342,6 @@ TEST(YamlQuoted, ReadsBackAsTheText) {
     ASSERT_EQ(checked.exitCode, 0) << checked.out << yaml;
     ASSERT_EQ(checked.fields.size(), texts.size()) << checked.out;
     for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(checked.fields[i], Hex(texts[i])) << YamlQuoted(texts[i]);
-}
-
-TEST(Windows1252, UpperHalfBecomesUtf8) {
-    struct Case {
-        const char* bytes;
-        const char* utf8;
-    };
-    const Case cases[] = {
-        {"plain ASCII", "plain ASCII"},
-        {"\x80", "\xE2\x82\xAC"},              // euro sign, the first of the block that is not Latin-1
-        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // unassigned
-        {"Game\x99", "Game\xE2\x84\xA2"},      // trade mark sign
-        {"\x9F", "\xC5\xB8"},                  // Y with diaeresis, the last of the block
-        {"\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Windows1252ToUtf8(c.bytes), c.utf8) << c.bytes;
 }
 
 TEST(WingetFields, PackageIdentifierFollowsTheSchema) {

@@ -66,7 +66,7 @@ TEST(UndoPlan, RefusedEntriesAreListedAndLeftOut) {
     log.uninstallDeltrees = {"C:\\", "C:\\Windows", "C:\\Games\\Zel\\..\\..", "Games", "C:\\Games\\Zel"};
     log.uninstallDelRegKeys = {"HKLM\\SOFTWARE", "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other",
                                "HKLM\\SOFTWARE\\Zel"};
-    log.files = {"C:\\Windows\\win.ini", "C:\\Games\\" + std::string(300, 'x'), "C:\\Games\\Zel\\game.exe"};
+    log.files = {"C:\\Windows\\win.ini", "C:\\Games\\" + std::string(33000, 'x'), "C:\\Games\\Zel\\game.exe"};
     log.regValues = {{"HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", "SystemRoot"}};
     // Removing the player's data does not make a refused user folder removable.
     log.userDirectories = {"C:\\Users\\player"};
@@ -81,7 +81,7 @@ TEST(UndoPlan, RefusedEntriesAreListedAndLeftOut) {
         EXPECT_FALSE(entry.reason.empty());
     }
     EXPECT_EQ(refused, (std::vector<std::string>{
-                           "C:\\Windows\\win.ini", "C:\\Games\\" + std::string(300, 'x'),
+                           "C:\\Windows\\win.ini", "C:\\Games\\" + std::string(33000, 'x'),
                            "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", "HKLM\\SOFTWARE",
                            "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other", "C:\\",
                            "C:\\Windows", "C:\\Games\\Zel\\..\\..", "Games", "C:\\Users\\player"}));

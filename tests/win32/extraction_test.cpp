@@ -172,14 +172,19 @@ TEST_F(Extraction_, RefusesNamesThatLeaveTheDestination) {
     EXPECT_FALSE(IsSafeRelativeName(""));
 }
 
-TEST_F(Extraction_, RefusesPathsLongerThan255Bytes) {
-    std::string fits = "files\\" + std::string(255 - destination_.size(), 'f');       // 255 bytes in all
-    std::string longName = "files\\" + std::string(256 - destination_.size(), 'n');  // one byte too long
-    std::string cabinet = WriteCabinet(cabtest::StoredCabinet({{fits, Content(3, 1)}}));
-    EXPECT_TRUE(Extract(cabinet, WholeFile, "files\\", destination_));
-    cabinet = WriteCabinet(cabtest::StoredCabinet({{longName, Content(3, 1)}}));
+// Paths past the old limit of 260 characters are written in their long form; a path longer than
+// any Windows takes is refused before anything is written.
+TEST_F(Extraction_, WritesLongPathsAndRefusesPathsLongerThanWindowsTakes) {
+    // An entry name holds at most 255 bytes, so the length comes from the destination.
+    const std::string deep = "files\\" + std::string(120, 'a') + "\\" + std::string(120, 'b') + ".txt";
+    const std::string longDestination = destination_ + std::string(200, 'd') + "\\";
+    std::string cabinet = WriteCabinet(cabtest::StoredCabinet({{deep, Content(3, 1)}}));
+    EXPECT_TRUE(Extract(cabinet, WholeFile, "files\\", longDestination));
+    EXPECT_EQ(ReadTestFile(longDestination + deep.substr(6)), AsText(Content(3, 1)));
+    std::string tooLong = destination_;
+    while (tooLong.size() + deep.size() - 6 <= 32767 - 8) tooLong += std::string(200, 'n') + "\\";
     Extraction().ExtractedFiles.clear();
-    EXPECT_FALSE(Extract(cabinet, WholeFile, "files\\", destination_));
+    EXPECT_FALSE(Extract(cabinet, WholeFile, "files\\", tooLong));
     EXPECT_TRUE(Extraction().ExtractedFiles.empty());
 }
 
