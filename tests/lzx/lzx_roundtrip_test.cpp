@@ -3,7 +3,8 @@
 // agree with the source the encoder is right, and the project's decoder meets real streams.
 // Every window size from 15 to 21 bits is crossed with data sets aimed at what an LZX encoder
 // or decoder gets wrong: sizes at and around multiples of the 32768-byte frame, empty entries,
-// incompressible data (uncompressed blocks, also of odd size at a folder's end), long runs
+// incompressible data (uncompressed blocks, also of odd size at a folder's end), runs of it
+// between compressible data (frames stored without the match finder, then matched into), long runs
 // (overlapping matches of 257 bytes), x86-like code full of 0xE8 bytes (the E8 translation),
 // data repeating just inside the window's reach (the largest offsets and the window's wrap), a
 // block repeating exactly window - 3 bytes back (an offset 7-Zip reads differently),
@@ -102,6 +103,20 @@ std::vector<CabinetEntry> WindowMinusThreeRepeat(uint32_t windowBits) {
     return {MemoryEntry("repeat.bin", block + block)};
 }
 
+// Runs that do not compress between ones that do, as in a game's files: text, noise ending
+// inside a frame, the text again after the noise (its matches reach over frames the encoder
+// stored without hashing them), a copy of part of the noise (matches into those frames), and
+// noise again at an odd size. Past the smaller windows the repeats fall out of reach and the
+// window wraps.
+std::vector<CabinetEntry> IncompressibleRuns(uint32_t) {
+    const std::string text = tooltest::RepetitiveBytes(50000);
+    const std::string noise = tooltest::RandomBytes(5 * 32768 + 1000, 21);
+    return {MemoryEntry("text.txt", text), MemoryEntry("noise.bin", noise),
+            MemoryEntry("text-again.txt", text + noise.substr(40000, 70000)),
+            MemoryEntry("more-noise.bin", tooltest::RandomBytes(2 * 32768 + 333, 22)),
+            MemoryEntry("end.txt", tooltest::RepetitiveBytes(3000))};
+}
+
 // Many entries; with 2 blocks per folder they spread over several folders.
 std::vector<CabinetEntry> ManyFolders(uint32_t) {
     std::vector<CabinetEntry> entries;
@@ -117,6 +132,7 @@ const DataSet DataSets[] = {
     {"frame_boundaries", FrameBoundaries, cabwriter::MaxBlocksPerFolder, 0},
     {"only_empty", OnlyEmpty, cabwriter::MaxBlocksPerFolder, 0},
     {"incompressible", Incompressible, cabwriter::MaxBlocksPerFolder, 0},
+    {"incompressible_runs", IncompressibleRuns, cabwriter::MaxBlocksPerFolder, 0},
     {"long_runs", LongRuns, cabwriter::MaxBlocksPerFolder, 0},
     {"call_heavy", CallHeavy, cabwriter::MaxBlocksPerFolder, 0},
     {"far_repeats", FarRepeats, cabwriter::MaxBlocksPerFolder, 0},

@@ -9,8 +9,9 @@
 // ending on, before and after block boundaries, incompressible data, long runs (the longest
 // matches, overlapping copies), text, and data repeating at distances inside and beyond the
 // window. Further sets: many entries over several folders (each folder restarting the models
-// and the window; made by the block limit and by the folder size, encoded side by side), and at the largest window, repeats almost 2 MB apart (the top position
-// slots).
+// and the window; made by the block limit and by the folder size, encoded side by side; a
+// folder of nothing but random entries is stored), and at the largest window, repeats almost
+// 2 MB apart (the top position slots).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +49,16 @@ std::vector<CabinetEntry> Mixed() {
             MemoryEntry("z.txt", "")};
 }
 
+// Noise between text, as in a game's files: blocks coded as literals without the match
+// finder, then text repeating across them and a copy of part of the noise matched into them.
+std::vector<CabinetEntry> IncompressibleRuns() {
+    const std::string text = RepetitiveBytes(50000);
+    const std::string noise = RandomBytes(5 * 32768 + 1000, 21);
+    return {MemoryEntry("text.txt", text), MemoryEntry("noise.bin", noise),
+            MemoryEntry("text-again.txt", text + noise.substr(40000, 70000)),
+            MemoryEntry("more-noise.bin", RandomBytes(2 * 32768 + 333, 22))};
+}
+
 // Entries of 30000 to 70000 bytes with the folder limit at 3 blocks: several folders.
 std::vector<CabinetEntry> ManyFolders() {
     std::vector<CabinetEntry> entries;
@@ -83,6 +94,10 @@ std::vector<Case> Cases() {
     }
     cases.push_back({"folder_size_21", ManyFolders, 21, cabwriter::MaxBlocksPerFolder, 100000});
     cases.push_back({"far_repeats_21", FarRepeats, 21, cabwriter::MaxBlocksPerFolder, 0});
+    for (uint16_t bits : {10, 16, 21}) {
+        cases.push_back({"incompressible_runs_" + std::to_string(bits), IncompressibleRuns, bits,
+                         cabwriter::MaxBlocksPerFolder, 0});
+    }
     return cases;
 }
 
@@ -119,7 +134,9 @@ protected:
     std::string path;
 };
 
-TEST_P(QuantumCabinet, FoldersAreQuantumAndBlocksFitTheReader) {
+// Folders are Quantum, except those whose every block does not shrink (the random entries that
+// fill a folder of their own in many_folders), which are stored.
+TEST_P(QuantumCabinet, FoldersAreQuantumOrStoredAndBlocksFitTheReader) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_TRUE(file);
     CabinetListing listing;
@@ -130,19 +147,32 @@ TEST_P(QuantumCabinet, FoldersAreQuantumAndBlocksFitTheReader) {
     const std::string cabinet = ReadTestFile(path);
     const uint16_t typeCompress = uint16_t(cab::MethodQuantum | (GetParam().windowBits << cab::CompressionWindowShift));
     ASSERT_FALSE(listing.folders.empty());
+    size_t storedFolders = 0;
     for (const ListedFolder& folder : listing.folders) {
-        EXPECT_EQ(folder.typeCompress, typeCompress);
+        const bool stored = folder.typeCompress == cab::MethodStored;
+        if (stored) {
+            ++storedFolders;
+        } else {
+            EXPECT_EQ(folder.typeCompress, typeCompress);
+        }
         size_t at = folder.dataStart;
         for (uint32_t b = 0; b < folder.blockCount; ++b) {
             ASSERT_LE(at + cab::DataHeaderSize, cabinet.size());
             const auto* header = reinterpret_cast<const uint8_t*>(cabinet.data()) + at;
             const uint16_t cbData = cab::ReadU16(header + cab::DataOffsetCompressed);
             EXPECT_LE(cbData, cab::BlockSize + cab::quantum::InputSlack);
+            if (stored) {
+                EXPECT_EQ(cbData, cab::ReadU16(header + cab::DataOffsetUncompressed));
+            }
             at += cab::DataHeaderSize + cbData;
         }
     }
     if (GetParam().maxBlocksPerFolder == 3 || GetParam().folderBytes > 0) {
         EXPECT_GT(listing.folders.size(), 5u);
+        EXPECT_GT(storedFolders, 0u);
+        EXPECT_LT(storedFolders, listing.folders.size());
+    } else {
+        EXPECT_EQ(storedFolders, 0u);
     }
 }
 

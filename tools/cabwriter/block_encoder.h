@@ -23,6 +23,13 @@
 //   - The output depends only on the input blocks (no time, no addresses, no randomness):
 //     the same files must give a byte-identical cabinet.
 //   - Failures are reported by returning false with a message in `error`; nothing throws.
+//   - A method without an uncompressed form of its own (Quantum) may instead have a folder
+//     whose every block would not shrink written as a stored folder (method 0): it answers
+//     StoresUnshrinkableFolders, and the writer asks NextBlockWillNotShrink of each block of a
+//     folder before encoding it, holding the blocks back while every answer is yes. At the first
+//     no it encodes the held blocks (read again) and goes on as usual; when the folder ends
+//     first, the held blocks are stored as they are. Every block asked about is encoded, in
+//     order, unless the folder ends up stored.
 //
 // Adding a method (LZX, Quantum): write its encoder in a file of its own with a factory
 // function, and add one row to the method table in block_encoders.cpp (its name on the command
@@ -63,6 +70,11 @@ public:
         error = "this method encodes its blocks in order only";
         return false;
     }
+
+    // See the contract above: methods that store a folder rather than code data that does not
+    // shrink.
+    virtual bool StoresUnshrinkableFolders() const { return false; }
+    virtual bool NextBlockWillNotShrink(const uint8_t* /*input*/, uint32_t /*size*/) { return false; }
 };
 
 // A compression choice as the tools take it on the command line: "none", "mszip", and for
@@ -91,9 +103,14 @@ uint16_t DefaultLevel(uint16_t method);
 // The names the command line accepts, for usage texts ("none|mszip").
 std::string CompressionNames();
 
-// Hash-chain candidates the LZX and Quantum match finders look at per position at a level:
-// the top level looks furthest (and was the only setting before levels came).
-uint32_t SearchDepthForLevel(uint16_t level);
+// How hard the LZX and Quantum match finders search at a level: the hash-chain candidates they
+// look at per position, and the match length that ends a search early (LZX). The top level
+// looks furthest.
+struct MatchSearch {
+    uint32_t depth;
+    uint32_t niceLength;
+};
+MatchSearch MatchSearchForLevel(uint16_t level);
 
 // A new encoder for the choice; null with a message when the method or window is not supported.
 std::unique_ptr<BlockEncoder> MakeBlockEncoder(const CompressionChoice& choice, std::string& error);

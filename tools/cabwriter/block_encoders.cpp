@@ -89,9 +89,10 @@ bool ParseCompression(const std::string& text, CompressionChoice& choice, std::s
     return false;
 }
 
-uint32_t SearchDepthForLevel(uint16_t level) {
-    static const uint32_t Depths[MaxLevel - MinLevel + 1] = {1, 2, 4, 6, 8, 12, 16, 32, 64};
-    return Depths[std::clamp(level, MinLevel, MaxLevel) - MinLevel];
+MatchSearch MatchSearchForLevel(uint16_t level) {
+    static const MatchSearch Searches[MaxLevel - MinLevel + 1] = {
+        {1, 16}, {2, 16}, {4, 24}, {6, 32}, {8, 32}, {12, 48}, {16, 64}, {32, 128}, {64, 257}};
+    return Searches[std::clamp(level, MinLevel, MaxLevel) - MinLevel];
 }
 
 uint16_t DefaultLevel(uint16_t method) {

@@ -28,6 +28,7 @@ struct SpooledBlocks {
     std::vector<uint32_t> uncompressed;  // cbUncomp
     std::vector<uint64_t> spoolOffset;   // where the record starts in the spool
     std::vector<size_t> folderStart;     // each folder's first block
+    std::vector<uint16_t> typeCompress;  // each folder's
 };
 
 // A run of one folder's blocks in one cabinet. The first may be the rest of a block begun in
@@ -296,7 +297,7 @@ void PutName(std::vector<uint8_t>& head, const std::string& name) {
 
 // The header, folder list and file list of cabinet `index` of `count`.
 bool MakeHead(const std::vector<CabinetEntry>& entries, const std::vector<CabinetPlan>& plans, size_t index,
-              const SpooledBlocks& blocks, const FolderEntries& map, uint16_t typeCompress, uint16_t setId,
+              const SpooledBlocks& blocks, const FolderEntries& map, uint16_t setId,
               const CabinetSetOptions& set, std::vector<uint8_t>& head, std::string& error) {
     const CabinetPlan& plan = plans[index];
     const size_t count = plans.size();
@@ -344,7 +345,7 @@ bool MakeHead(const std::vector<CabinetEntry>& entries, const std::vector<Cabine
     for (const Part& part : plan.parts) {
         PutU32(head, uint32_t(at));
         PutU16(head, part.count);
-        PutU16(head, typeCompress);
+        PutU16(head, blocks.typeCompress[part.folder]);
         at += PartBytes(blocks, part);
     }
     for (const Listing& file : plan.files) {
@@ -393,8 +394,9 @@ bool WriteCabinetSet(const std::vector<CabinetEntry>& entries, const CabinetOpti
     }
     SpooledBlocks blocks;
     BlockRecordSink sink;
-    sink.begin = [&](size_t, std::string&) {
+    sink.begin = [&](size_t, uint16_t typeCompress, std::string&) {
         blocks.folderStart.push_back(blocks.recordBytes.size());
+        blocks.typeCompress.push_back(typeCompress);
         return true;
     };
     sink.store = [&](const std::vector<uint8_t>& record, uint32_t size, std::string& failure) {
@@ -421,7 +423,7 @@ bool WriteCabinetSet(const std::vector<CabinetEntry>& entries, const CabinetOpti
     const uint16_t setId = options.fixedSetId ? options.setId : fingerprint.Fold();
     std::vector<uint8_t> head;
     for (size_t c = 0; c < plans.size(); ++c) {
-        if (!MakeHead(entries, plans, c, blocks, map, encoder->typeCompress, setId, set, head, error)) return false;
+        if (!MakeHead(entries, plans, c, blocks, map, setId, set, head, error)) return false;
         std::FILE* out = set.open(c, plans.size(), error);
         if (!out) return false;
         bool written = std::fwrite(head.data(), 1, head.size(), out) == head.size();

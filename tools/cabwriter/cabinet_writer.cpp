@@ -1,6 +1,6 @@
 // Writing a cabinet: plan the folders, write the header, folder and file lists, stream every
 // folder's blocks through its encoder, then fill in the fields known only at the end (the block
-// offsets of each folder, the cabinet size and the setID).
+// offsets and compression of each folder, the cabinet size and the setID).
 #include "tools/cabwriter/cabinet_writer.h"
 
 #include <algorithm>
@@ -80,12 +80,13 @@ bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions
 
     uint64_t position = head.size();
     BlockRecordSink sink;
-    sink.begin = [&](size_t index, std::string& failure) {
+    sink.begin = [&](size_t index, uint16_t typeCompress, std::string& failure) {
         if (position > UINT32_MAX) {
             failure = "the cabinet would be larger than 4 GB";
             return false;
         }
         folders[index].dataStart = uint32_t(position);
+        folders[index].typeCompress = typeCompress;
         return true;
     };
     sink.store = [&](const std::vector<uint8_t>& record, uint32_t, std::string& failure) {
@@ -104,6 +105,7 @@ bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions
     SetU16(&head[cab::HeaderOffsetSetId], options.fixedSetId ? options.setId : fingerprint.Fold());
     for (size_t f = 0; f < folders.size(); ++f) {
         SetU32(&head[cab::HeaderSize + f * cab::FolderSize + cab::FolderOffsetDataStart], folders[f].dataStart);
+        SetU16(&head[cab::HeaderSize + f * cab::FolderSize + cab::FolderOffsetCompression], folders[f].typeCompress);
     }
     size_t patched = cab::HeaderSize + folders.size() * cab::FolderSize;
     if (!SeekFile(out, start) || std::fwrite(head.data(), 1, patched, out) != patched ||

@@ -7,6 +7,7 @@
 
 #include "cab/cab_format.h"
 #include "cab/checksum.h"
+#include "tools/cabwriter/folder_blocks.h"
 #include "tools/cabwriter/folder_workers.h"
 #include "tools/cabwriter/little_endian.h"
 #include "tools/threads/threads.h"
@@ -207,24 +208,22 @@ bool EncodeFolders(const std::vector<CabinetEntry>& entries, const std::vector<F
         batch = std::make_unique<BlockBatch>();
         if (!batch->Start(options.compression, threads, error)) return false;
     }
-    std::vector<uint8_t> input(BlockInputSize);
-    std::vector<uint8_t> block;
     for (size_t f = 0; f < folders.size(); ++f) {
-        if (!sink.begin(f, error) || !encoder->Reset(error)) return false;
-        FolderReader reader(entries, folders[f]);
-        uint64_t left = folders[f].bytes;
+        if (!encoder->Reset(error)) return false;
         if (batch) {
-            if (!batch->EncodeFolder(reader, left, storeAndReport, error)) return false;
+            FolderReader reader(entries, folders[f]);
+            if (!sink.begin(f, encoder->typeCompress, error) ||
+                !batch->EncodeFolder(reader, folders[f].bytes, storeAndReport, error)) {
+                return false;
+            }
             continue;
         }
-        while (left > 0) {
-            uint32_t size = uint32_t(std::min<uint64_t>(left, BlockInputSize));
-            if (!reader.Read(input.data(), size, error)) return false;
-            left -= size;
-            block.clear();
-            if (!encoder->EncodeBlock(input.data(), size, left == 0, block, error)) return false;
-            if (!storeAndReport(block, size)) return false;
-        }
+        FolderBlockSink blocks;
+        blocks.begin = [&](uint16_t typeCompress, std::string& failure) { return sink.begin(f, typeCompress, failure); };
+        blocks.store = [&](const std::vector<uint8_t>& block, uint32_t size, std::string&) {
+            return storeAndReport(block, size);
+        };
+        if (!EncodeFolderBlocks(*encoder, entries, folders[f], blocks, nullptr, error)) return false;
     }
     return true;
 }

@@ -50,11 +50,13 @@ struct Fingerprint {
 // block's first part, whose rest opens the next cabinet, has an `uncompressed` of 0.
 uint32_t MakeDataRecord(const uint8_t* data, uint32_t size, uint32_t uncompressed, std::vector<uint8_t>& record);
 
-// Where the encoded blocks go, in cabinet order: `begin` before a folder's first block, `store`
+// Where the encoded blocks go, in cabinet order: `begin` before a folder's first block (with
+// the folder's typeCompress: the method's, or the stored method's for a folder of a method that
+// stores folders that do not shrink), `store`
 // for each block as a whole CFDATA record (header and data; it depends on nothing but the block),
 // with its uncompressed size. False, with the error set, stops the encoding.
 struct BlockRecordSink {
-    std::function<bool(size_t folder, std::string& error)> begin;
+    std::function<bool(size_t folder, uint16_t typeCompress, std::string& error)> begin;
     std::function<bool(const std::vector<uint8_t>& record, uint32_t size, std::string& error)> store;
 };
 

@@ -18,6 +18,7 @@ struct FolderPlan {
     uint64_t bytes = 0;       // uncompressed stream length
     uint32_t blocks = 0;
     uint32_t dataStart = 0;   // coffCabStart, known once the earlier folders are written
+    uint16_t typeCompress = 0;  // known once the folder is encoded (see BlockEncoder)
 };
 
 class FolderReader {

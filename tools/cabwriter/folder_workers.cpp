@@ -3,6 +3,8 @@
 // reports progress whenever a worker has finished a block. The first failure stops everyone.
 #include "tools/cabwriter/folder_workers.h"
 
+#include "tools/cabwriter/folder_blocks.h"
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -15,6 +17,7 @@ namespace {
 struct EncodedFolder {
     std::vector<std::vector<uint8_t>> blocks;
     std::vector<uint32_t> sizes;  // uncompressed bytes of each block
+    uint16_t typeCompress = 0;
     bool done = false;
 };
 
@@ -44,7 +47,20 @@ private:
     void Work() {
         std::string error;
         std::unique_ptr<BlockEncoder> encoder = MakeBlockEncoder(choice_, error);
-        std::vector<uint8_t> input(BlockInputSize);
+        FolderBlockSink sink;
+        EncodedFolder* folder = nullptr;
+        sink.begin = [&](uint16_t typeCompress, std::string&) {
+            folder->typeCompress = typeCompress;
+            return true;
+        };
+        sink.store = [&](const std::vector<uint8_t>& block, uint32_t size, std::string&) {
+            folder->blocks.push_back(block);
+            folder->sizes.push_back(size);
+            encoded_ += size;
+            changed_.WakeAll();
+            return true;
+        };
+        const std::function<bool()> stopping = [this] { return stopping_.load(); };
         for (;;) {
             size_t index;
             {
@@ -53,29 +69,17 @@ private:
                 if (stop_ || next_ >= folders_.size()) return;
                 index = next_++;
             }
-            EncodedFolder folder;
-            bool ok = encoder && encoder->Reset(error);
-            FolderReader reader(entries_, folders_[index]);
-            for (uint64_t left = folders_[index].bytes; ok && left > 0 && !stopping_;) {
-                const uint32_t size = uint32_t(std::min<uint64_t>(left, BlockInputSize));
-                if (!reader.Read(input.data(), size, error)) {
-                    ok = false;
-                    break;
-                }
-                left -= size;
-                folder.blocks.emplace_back();
-                folder.sizes.push_back(size);
-                ok = encoder->EncodeBlock(input.data(), size, left == 0, folder.blocks.back(), error);
-                encoded_ += size;
-                changed_.WakeAll();
-            }
+            EncodedFolder encoded;
+            folder = &encoded;
+            const bool ok = encoder && encoder->Reset(error) &&
+                            EncodeFolderBlocks(*encoder, entries_, folders_[index], sink, stopping, error);
             if (!ok) {
                 Stop(error.empty() ? "a folder could not be encoded" : error);
                 return;
             }
             LockHold lock(mutex_);
-            folder.done = true;
-            results_[index] = std::move(folder);
+            encoded.done = true;
+            results_[index] = std::move(encoded);
             changed_.WakeAll();
         }
     }
@@ -102,7 +106,7 @@ private:
                 }
                 folder = std::move(results_[index]);
             }
-            if (!sink.begin(index, error)) return false;
+            if (!sink.begin(index, folder.typeCompress, error)) return false;
             for (size_t b = 0; b < folder.blocks.size(); ++b) {
                 if (!sink.store(folder.blocks[b], folder.sizes[b], error)) return false;
             }

@@ -17,8 +17,10 @@ namespace cabwriter {
 
 // Where encoded folders go; every call comes on the writer's thread.
 struct FolderSink {
-    // Before the first block of folder `index` is stored; false (with the error set) stops.
-    std::function<bool(size_t index, std::string& error)> begin;
+    // Before the first block of folder `index` is stored, with the folder's typeCompress (the
+    // method's, or the stored method's for a folder that does not shrink); false (with the
+    // error set) stops.
+    std::function<bool(size_t index, uint16_t typeCompress, std::string& error)> begin;
     // One encoded block and its uncompressed size; false (with the error set) stops.
     std::function<bool(const std::vector<uint8_t>& block, uint32_t size, std::string& error)> store;
     // Uncompressed bytes encoded so far, over all folders; may be null.

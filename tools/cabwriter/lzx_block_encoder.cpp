@@ -19,7 +19,9 @@ public:
     LzxBlockEncoder(uint16_t windowBits, uint16_t level) {
         lzx_encoder::LzxSettings settings;
         settings.windowBits = windowBits;
-        settings.chainDepth = SearchDepthForLevel(level);
+        const MatchSearch search = MatchSearchForLevel(level);
+        settings.chainDepth = search.depth;
+        settings.niceLength = search.niceLength;
         encoder_ = lzx_encoder::CreateLzxEncoder(settings);
         typeCompress = static_cast<uint16_t>(cab::MethodLzx | (windowBits << cab::CompressionWindowShift));
         maxCompressedSize = BlockInputSize + cab::lzx::InputSlack;

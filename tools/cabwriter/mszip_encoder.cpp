@@ -3,14 +3,17 @@
 // block but a folder's first is compressed with the previous block as zlib's preset dictionary:
 // matches may reach back into it, and the blocks still decode one by one.
 //
-// When deflate does not fit in the method's buffer bound (incompressible data), the block is
-// written as one stored deflate block instead: "CK", a header byte, LEN, NLEN and the bytes,
-// 7 bytes more than the input, within the 12 the cabinet reader allows.
+// A block that cannot shrink is written as one stored deflate block: "CK", a header byte, LEN,
+// NLEN and the bytes, 7 bytes more than the input, within the 12 the cabinet reader allows.
+// The block probe tells most such blocks (pictures, sound, archives) before deflate runs, at a
+// small part of deflate's time; deflate that does not fit in a stored block's size falls back
+// to one too.
 #include <zlib.h>
 
 #include <cstring>
 
 #include "cab/cab_format.h"
+#include "tools/block_probe/block_probe.h"
 #include "tools/cabwriter/block_encoder.h"
 
 namespace cabwriter {
@@ -31,10 +34,17 @@ static_assert(SignatureSize + StoredHeaderSize + BlockInputSize <= MszipMaxCompr
 // blocks.
 constexpr int RawWindowBits = -15;
 constexpr int MemLevel = 9;
+// Deflate's history: the previous block.
+constexpr uint32_t HistoryBits = 15;
+// The least a dynamic-Huffman block adds to its literals: the block header and code-length
+// counts (17 bits), four code-length code lengths (12), and at least half a bit for each of the
+// 257 literal/length code lengths (repeat code 16 sends 3 to 6 of them in 3 bits) and the
+// end-of-block code (1).
+constexpr uint64_t DynamicHeaderBits = 17 + 12 + 257 / 2 + 1;
 
 class MszipEncoder : public BlockEncoder {
 public:
-    explicit MszipEncoder(uint16_t level) {
+    explicit MszipEncoder(uint16_t level) : probe_(HistoryBits) {
         typeCompress = cab::MethodMszip;
         maxCompressedSize = MszipMaxCompressed;
         std::memset(&stream_, 0, sizeof stream_);
@@ -59,6 +69,14 @@ public:
 
     bool EncodeBlock(const uint8_t* input, uint32_t size, bool, std::vector<uint8_t>& out,
                      std::string& error) override {
+        probe_.Reset();
+        if (!previous_.empty()) probe_.Remember(previous_.data(), uint32_t(previous_.size()));
+        const block_probe::BlockLook look = probe_.Look(input, size);
+        if (block_probe::WillNotShrink(look, size, DynamicHeaderBits, 8 * uint64_t(StoredHeaderSize + size))) {
+            WriteStoredBlock(input, size, out);
+            previous_.assign(input, input + size);
+            return true;
+        }
         if (deflateReset(&stream_) != Z_OK) {
             error = "zlib: deflateReset failed";
             return false;
@@ -69,7 +87,7 @@ public:
             return false;
         }
         // Deflate may use at most what a stored block would take: beyond that it does not pay.
-        uint32_t storedSize = SignatureSize + StoredHeaderSize + size;
+        const uint32_t storedSize = SignatureSize + StoredHeaderSize + size;
         out.resize(storedSize);
         out[0] = Signature[0];
         out[1] = Signature[1];
@@ -92,7 +110,7 @@ public:
 
 private:
     static void WriteStoredBlock(const uint8_t* input, uint32_t size, std::vector<uint8_t>& out) {
-        out.resize(SignatureSize);
+        out.assign(Signature, Signature + SignatureSize);
         out.push_back(0x01);  // BFINAL 1, BTYPE 00
         out.push_back(uint8_t(size));
         out.push_back(uint8_t(size >> 8));
@@ -104,6 +122,7 @@ private:
     z_stream stream_;
     bool ready_ = false;
     std::vector<uint8_t> previous_;  // the folder's previous block; empty at a folder's start
+    block_probe::BlockProbe probe_;
 };
 
 }  // namespace

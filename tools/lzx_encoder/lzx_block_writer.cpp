@@ -82,7 +82,39 @@ void WriteBlockHeader(BitWriter& out, uint32_t type, uint32_t size) {
 
 bool UsesAligned(const Token& t) { return t.footerBits >= AlignedLengthBits; }
 
+void WriteE8Header(BitWriter& bits, const LzxEncoder& e, bool writeE8Header) {
+    if (!writeE8Header) return;
+    const uint32_t e8Size = e.settings.e8Translation ? E8TranslationSize : 0;
+    bits.Put(e8Size != 0, 1);
+    if (e8Size != 0) {
+        bits.Put(e8Size >> 16, 16);
+        bits.Put(e8Size & 0xFFFF, 16);
+    }
+}
+
 }  // namespace
+
+uint64_t UncompressedBlockBits(uint32_t size) { return 16 + (RegistersSize + size + 1) * BitsPerByte; }
+
+void WriteUncompressedFrame(LzxEncoder& e, const uint32_t registersBefore[3], bool writeE8Header,
+                            std::vector<uint8_t>& out) {
+    const uint32_t size = uint32_t(e.frame.size());
+    BitWriter bits(out);
+    WriteE8Header(bits, e, writeE8Header);
+    WriteBlockHeader(bits, BlockUncompressed, size);
+    bits.AlignForRawBytes();
+    std::memcpy(e.r, registersBefore, sizeof e.r);
+    uint8_t registers[RegistersSize];
+    for (uint32_t i = 0; i < 3; ++i) {
+        for (uint32_t b = 0; b < 4; ++b) registers[4 * i + b] = uint8_t(e.r[i] >> (8 * b));
+    }
+    bits.PutBytes(registers, RegistersSize);
+    bits.PutBytes(e.frame.data(), size);
+    if (size & 1) {
+        const uint8_t pad = 0;
+        bits.PutBytes(&pad, 1);
+    }
+}
 
 void WriteFrameBlock(LzxEncoder& e, const uint32_t registersBefore[3], bool writeE8Header,
                      std::vector<uint8_t>& out) {
@@ -110,33 +142,14 @@ void WriteFrameBlock(LzxEncoder& e, const uint32_t registersBefore[3], bool writ
         if (UsesAligned(t)) alignedExtra -= AlignedLengthBits;
     }
     const uint64_t alignedCost = verbatim + alignedExtra;
-    const uint64_t uncompressed = 16 + (RegistersSize + size + 1) * BitsPerByte;
-
-    BitWriter bits(out);
-    if (writeE8Header) {
-        const uint32_t e8Size = e.settings.e8Translation ? E8TranslationSize : 0;
-        bits.Put(e8Size != 0, 1);
-        if (e8Size != 0) {
-            bits.Put(e8Size >> 16, 16);
-            bits.Put(e8Size & 0xFFFF, 16);
-        }
-    }
+    const uint64_t uncompressed = UncompressedBlockBits(size);
     if (uncompressed < verbatim && uncompressed < alignedCost) {
-        WriteBlockHeader(bits, BlockUncompressed, size);
-        bits.AlignForRawBytes();
-        std::memcpy(e.r, registersBefore, sizeof e.r);
-        uint8_t registers[RegistersSize];
-        for (uint32_t i = 0; i < 3; ++i) {
-            for (uint32_t b = 0; b < 4; ++b) registers[4 * i + b] = uint8_t(e.r[i] >> (8 * b));
-        }
-        bits.PutBytes(registers, RegistersSize);
-        bits.PutBytes(e.frame.data(), size);
-        if (size & 1) {
-            const uint8_t pad = 0;
-            bits.PutBytes(&pad, 1);
-        }
+        WriteUncompressedFrame(e, registersBefore, writeE8Header, out);
         return;
     }
+
+    BitWriter bits(out);
+    WriteE8Header(bits, e, writeE8Header);
     const bool useAligned = alignedCost < verbatim;
     WriteBlockHeader(bits, useAligned ? BlockAligned : BlockVerbatim, size);
     if (useAligned) {

@@ -12,8 +12,7 @@ void LzxEncoderDeleter::operator()(LzxEncoder* encoder) const { delete encoder; 
 
 LzxEncoderPtr CreateLzxEncoder(const LzxSettings& settings) {
     if (settings.windowBits < MinWindowBits || settings.windowBits > MaxWindowBits) return nullptr;
-    LzxEncoderPtr encoder(new LzxEncoder);
-    encoder->settings = settings;
+    LzxEncoderPtr encoder(new LzxEncoder(settings));
     if (encoder->settings.chainDepth == 0) encoder->settings.chainDepth = 1;
     encoder->windowSize = 1u << settings.windowBits;
     // The format lets a match reach back window - 3 bytes (its formatted offset, offset + 2,
@@ -28,6 +27,7 @@ LzxEncoderPtr CreateLzxEncoder(const LzxSettings& settings) {
 
 void ResetLzxEncoder(LzxEncoder& e) {
     ResetHistory(e.history, e.settings.windowBits);
+    e.probe.Reset();
     e.r[0] = e.r[1] = e.r[2] = InitialRepeatedOffset;
     e.framesDone = 0;
     std::memset(e.mainLengths, 0, sizeof e.mainLengths);
@@ -50,8 +50,17 @@ bool EncodeLzxFrame(LzxEncoder& e, const uint8_t* input, uint32_t size, std::vec
 
     uint32_t registersBefore[3];
     std::memcpy(registersBefore, e.r, sizeof registersBefore);
-    ParseFrame(e, start, size);
-    WriteFrameBlock(e, registersBefore, e.framesDone == 0, out);
+    const block_probe::BlockLook look = e.probe.Look(e.frame.data(), size);
+    if (block_probe::WillNotShrink(look, size, LeastTreeBits, UncompressedBlockBits(size))) {
+        WriteUncompressedFrame(e, registersBefore, e.framesDone == 0, out);
+    } else {
+        if (block_probe::WorthParsing(look, size)) {
+            ParseFrame(e, start, size);
+        } else {
+            LiteralFrame(e);
+        }
+        WriteFrameBlock(e, registersBefore, e.framesDone == 0, out);
+    }
     ++e.framesDone;
     return true;
 }

@@ -21,6 +21,8 @@ struct LzxSettings {
     bool e8Translation = true;
     // Hash-chain candidates looked at per position; more finds longer matches more slowly.
     uint32_t chainDepth = 64;
+    // A match this long ends the search at a position (2 to 257).
+    uint32_t niceLength = 257;
 };
 
 struct LzxEncoder;

@@ -94,18 +94,19 @@ private:
                 best.match = {length, offset, i};
             }
         }
-        Match found = LongestMatch(h, p, limit, e_.maxOffset, e_.settings.chainDepth);
-        if (found.length >= MinMatch) {
-            int repeated = -1;
+        Match found[MaxFoundMatches];
+        const uint32_t count =
+            FindMatches(h, p, limit, e_.maxOffset, e_.settings.chainDepth, e_.settings.niceLength, found);
+        for (uint32_t k = 0; k < count; ++k) {
+            Match& match = found[k];
             for (int i = 0; i < 3; ++i) {
-                if (e_.r[i] == found.offset) repeated = i;
+                if (e_.r[i] == match.offset) match.repeated = i;
             }
-            const uint32_t slot = repeated >= 0 ? uint32_t(repeated) : SlotOf(found.offset + 2);
-            const int32_t saving = Saving(p, found.length, slot);
+            const uint32_t slot = match.repeated >= 0 ? uint32_t(match.repeated) : SlotOf(match.offset + 2);
+            const int32_t saving = Saving(p, match.length, slot);
             if (saving > best.saving) {
                 best.saving = saving;
-                found.repeated = repeated;
-                best.match = found;
+                best.match = match;
             }
         }
         return best;
@@ -166,6 +167,11 @@ void UpdateCosts(CostModel& costs, const uint8_t* mainLengths, uint32_t mainSymb
     for (uint32_t s = 0; s < LengthSymbols; ++s) {
         costs.length[s] = lengthLengths[s] ? lengthLengths[s] : UnusedLengthCost;
     }
+}
+
+void LiteralFrame(LzxEncoder& encoder) {
+    encoder.tokens.clear();
+    for (const uint8_t byte : encoder.frame) encoder.tokens.push_back({byte, 0, 0, 0});
 }
 
 void ParseFrame(LzxEncoder& encoder, uint64_t start, uint32_t size) {

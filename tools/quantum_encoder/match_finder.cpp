@@ -34,6 +34,9 @@ void MatchFinder::Append(const uint8_t* data, uint32_t size) {
 
 void MatchFinder::InsertUpTo(uint64_t position) {
     const uint64_t end = End();
+    // Blocks coded as literals left their positions out; only the last window's worth of them
+    // can still be reached.
+    if (position > windowSize_ && inserted_ < position - windowSize_) inserted_ = position - windowSize_;
     for (; inserted_ < position && inserted_ + 3 <= end; ++inserted_) {
         const uint32_t h = Hash(Pointer(inserted_));
         previous_[inserted_ & (windowSize_ - 1)] = head_[h];

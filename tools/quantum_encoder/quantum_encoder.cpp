@@ -55,12 +55,13 @@ unsigned LengthSlotOf(uint32_t length) {
 Encoder::Encoder(const EncoderOptions& options)
     : valid_(options.windowBits >= MinWindowBits && options.windowBits <= MaxWindowBits && options.searchDepth >= 1),
       windowBits_(std::clamp(options.windowBits, MinWindowBits, MaxWindowBits)),
-      finder_(windowBits_, std::max(options.searchDepth, 1u)) {
+      finder_(windowBits_, std::max(options.searchDepth, 1u)), probe_(windowBits_) {
     Reset();
 }
 
 void Encoder::Reset() {
     finder_.Reset();
+    probe_.Reset();
     InitModels(models_, windowBits_);
     literalAverage_ = 8 * CostUnit;
 }
@@ -131,6 +132,15 @@ void Encoder::EmitMatch(const Match& match) {
 }
 
 bool Encoder::EncodeBlock(const uint8_t* input, uint32_t size, std::vector<uint8_t>& out, std::string& error) {
+    if (size == 0 || size > MaxBlockInput) {
+        error = "a Quantum block holds 1 to 32768 bytes";
+        return false;
+    }
+    return EncodeBlock(input, size, Look(input, size), out, error);
+}
+
+bool Encoder::EncodeBlock(const uint8_t* input, uint32_t size, const block_probe::BlockLook& look,
+                          std::vector<uint8_t>& out, std::string& error) {
     if (!valid_) {
         error = "Quantum window bits must be 10 to 21";
         return false;
@@ -144,6 +154,11 @@ bool Encoder::EncodeBlock(const uint8_t* input, uint32_t size, std::vector<uint8
 
     const uint64_t end = finder_.End();
     uint64_t position = end - size;
+    if (!block_probe::WorthParsing(look, size)) {
+        for (; position < end; ++position) EmitLiteral(finder_.At(position));
+        coder_.Finish(out);
+        return true;
+    }
     // A match found at the next position while deciding lazily, kept for the next round.
     Match next;
     int64_t nextSaving = 0;

@@ -9,7 +9,9 @@
 // Parsing is lazy LZ77 over hash chains. A match is taken when its estimated cost, priced from
 // the current state of the adaptive models, beats coding its bytes as literals; before taking a
 // short match, the match at the next position is looked at, and a literal is coded first when
-// that one is worth more.
+// that one is worth more. A block whose repeats the block probe finds not worth a parse is
+// coded as literals without the match finder (its positions join the hash chains only when a
+// later block is parsed, and then only the last window's worth).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "cab/quantum_model.h"
+#include "tools/block_probe/block_probe.h"
 #include "tools/quantum_encoder/arithmetic_encoder.h"
 #include "tools/quantum_encoder/match_finder.h"
 
@@ -44,6 +47,12 @@ public:
     // when the size is out of range.
     bool EncodeBlock(const uint8_t* input, uint32_t size, std::vector<uint8_t>& out, std::string& error);
 
+    // The same in two steps: the probe's look at the folder's next block, then its frame. Every
+    // block is looked at once, in order, before it is encoded.
+    block_probe::BlockLook Look(const uint8_t* input, uint32_t size) { return probe_.Look(input, size); }
+    bool EncodeBlock(const uint8_t* input, uint32_t size, const block_probe::BlockLook& look, std::vector<uint8_t>& out,
+                     std::string& error);
+
 private:
     uint32_t LiteralCost(uint8_t byte) const;
     // Estimated cost of a match in 1/256 bits; UINT32_MAX when the format cannot express it.
@@ -57,6 +66,7 @@ private:
     bool valid_ = false;
     uint32_t windowBits_;
     MatchFinder finder_;
+    block_probe::BlockProbe probe_;
     cab::quantum::Models models_;
     ArithmeticEncoder coder_;
     uint32_t literalAverage_;  // running average of literal costs, 1/256 bits
