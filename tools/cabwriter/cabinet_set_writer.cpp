@@ -236,7 +236,22 @@ private:
     const FolderEntries& map_;
 };
 
-bool CopySpool(std::FILE* spool, uint64_t from, uint64_t to, std::FILE* out, std::string& error) {
+// A cabinet's stream and whoever watches the bytes written to it.
+struct CabinetStream {
+    std::FILE* file;
+    std::function<void(const void* bytes, size_t size)> wrote;
+};
+
+bool Put(CabinetStream& out, const void* bytes, size_t size, std::string& error) {
+    if (std::fwrite(bytes, 1, size, out.file) != size) {
+        error = "write error";
+        return false;
+    }
+    if (out.wrote) out.wrote(bytes, size);
+    return true;
+}
+
+bool CopySpool(std::FILE* spool, uint64_t from, uint64_t to, CabinetStream& out, std::string& error) {
     if (!SeekFile(spool, int64_t(from))) {
         error = "cannot read the spool";
         return false;
@@ -248,10 +263,7 @@ bool CopySpool(std::FILE* spool, uint64_t from, uint64_t to, std::FILE* out, std
             error = "cannot read the spool";
             return false;
         }
-        if (std::fwrite(buffer.data(), 1, piece, out) != piece) {
-            error = "write error";
-            return false;
-        }
+        if (!Put(out, buffer.data(), piece, error)) return false;
         from += piece;
     }
     return true;
@@ -259,7 +271,8 @@ bool CopySpool(std::FILE* spool, uint64_t from, uint64_t to, std::FILE* out, std
 
 // Writes a cabinet's CFDATA records: runs of whole records straight from the spool, a split
 // block's part as a record of its own with its own checksum.
-bool WriteParts(const CabinetPlan& plan, const SpooledBlocks& blocks, std::FILE* spool, std::FILE* out, std::string& error) {
+bool WriteParts(const CabinetPlan& plan, const SpooledBlocks& blocks, std::FILE* spool, CabinetStream& out,
+                std::string& error) {
     std::vector<uint8_t> data, record;
     for (const Part& part : plan.parts) {
         uint32_t k = 0;
@@ -280,10 +293,7 @@ bool WriteParts(const CabinetPlan& plan, const SpooledBlocks& blocks, std::FILE*
                 return false;
             }
             MakeDataRecord(data.data(), uint32_t(data.size()), uncompressed, record);
-            if (std::fwrite(record.data(), 1, record.size(), out) != record.size()) {
-                error = "write error";
-                return false;
-            }
+            if (!Put(out, record.data(), record.size(), error)) return false;
             ++k;
         }
     }
@@ -424,13 +434,13 @@ bool WriteCabinetSet(const std::vector<CabinetEntry>& entries, const CabinetOpti
     std::vector<uint8_t> head;
     for (size_t c = 0; c < plans.size(); ++c) {
         if (!MakeHead(entries, plans, c, blocks, map, setId, set, head, error)) return false;
-        std::FILE* out = set.open(c, plans.size(), error);
-        if (!out) return false;
-        bool written = std::fwrite(head.data(), 1, head.size(), out) == head.size();
-        if (!written) error = "write error";
-        written = written && WriteParts(plans[c], blocks, spool, out, error);
+        std::FILE* file = set.open(c, plans.size(), error);
+        if (!file) return false;
+        CabinetStream out{file, nullptr};
+        if (set.wrote) out.wrote = [&set, c](const void* bytes, size_t size) { set.wrote(c, bytes, size); };
+        const bool written = Put(out, head.data(), head.size(), error) && WriteParts(plans[c], blocks, spool, out, error);
         std::string closeError;
-        const bool closed = set.close(c, out, head.size() + plans[c].dataBytes, closeError);
+        const bool closed = set.close(c, file, head.size() + plans[c].dataBytes, closeError);
         if (!written) return false;
         if (!closed) {
             error = closeError;

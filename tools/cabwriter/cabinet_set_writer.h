@@ -43,6 +43,9 @@ struct CabinetSetOptions {
     // After cabinet `index` went to `out` (`size` bytes when all went well): called for every
     // stream `open` gave, also after a failure; false (with the error set) stops.
     std::function<bool(size_t index, std::FILE* out, uint64_t size, std::string& error)> close;
+    // Given every run of bytes written to cabinet `index`, in order (when set): a caller that
+    // hashes a cabinet does it here rather than reading the file again.
+    std::function<void(size_t index, const void* bytes, size_t size)> wrote;
     std::string spoolPath;  // a file for the encoded blocks while they wait; removed at the end
 };
 

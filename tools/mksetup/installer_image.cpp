@@ -7,11 +7,11 @@
 #include "filerange/file_names.h"
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
+#include "payload/sha256.h"
 #include "payload/slice_table.h"
 #include "tools/cabwriter/cabinet_set_writer.h"
 #include "tools/console/console_text.h"
 #include "tools/mksetup/cabinet_files.h"
-#include "tools/mksetup/file_hash.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/mksetup/stub_location.h"
 
@@ -100,9 +100,15 @@ bool WriteSlicedCabinet(const InstallerInputs& inputs, const std::vector<cabwrit
     set.spoolPath = outputPath + ".blocks";
     set.name = [&](size_t index, size_t count) { return BaseName(SetFileName(outputPath, index, count, ".bin")); };
     size_t cabinets = 0;
+    // Each slice is hashed as it is written, not read back afterwards.
+    Sha256 sliceHash;
+    set.wrote = [&](size_t index, const void* bytes, size_t size) {
+        if (index > 0) Sha256Update(sliceHash, bytes, size);
+    };
     set.open = [&](size_t index, size_t count, std::string& failure) -> std::FILE* {
         cabinets = count;
         if (index == 0) return out;
+        Sha256Begin(sliceHash);
         slicePaths.push_back(SetFileName(outputPath, index, count, ".bin"));
         return pending.Create(slicePaths.back(), failure);
     };
@@ -116,7 +122,7 @@ bool WriteSlicedCabinet(const InstallerInputs& inputs, const std::vector<cabwrit
         Slice slice;
         slice.name = BaseName(slicePaths.back());
         slice.size = size;
-        if (!HashFile(slicePaths.back() + ".part", slice.sha256, failure)) return false;
+        slice.sha256 = Sha256End(sliceHash);
         slices.push_back(slice);
         return true;
     };
