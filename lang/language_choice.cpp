@@ -2,6 +2,7 @@
 #include "lang/language_choice.h"
 
 #include "lang/language_tags.h"
+#include "lang/windows_languages.h"
 
 LanguageChoice ChooseLanguage(const std::string& wanted, const std::vector<std::string>& packageLanguages,
                               const std::string& defaultLanguage) {
@@ -37,4 +38,10 @@ bool KnownLanguage(const std::string& wanted, std::string& tag) {
     if (choice.match == LanguageMatch::None) return false;
     tag = choice.tag;
     return true;
+}
+
+std::string StartLanguage(const std::string& switchLanguage, uint16_t uiLangId) {
+    if (!switchLanguage.empty()) return switchLanguage;
+    std::string tag;
+    return KnownLanguage(TagOfLangId(uiLangId), tag) ? tag : std::string("en");
 }

@@ -8,6 +8,7 @@
 //   3. else the package's default language.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct LanguageChoice {
 // the package lists them (the first of several primary matches wins).
 LanguageChoice ChooseLanguage(const std::string& wanted, const std::vector<std::string>& packageLanguages,
                               const std::string& defaultLanguage);
+
+// The language the installer speaks before it has read the package (the Prepare window, the
+// usage box, the failures before the package's texts are loaded): /LANG's when given (already
+// canonical), else the player's Windows UI language (a LANGID) matched against the installer's
+// own languages, else English.
+std::string StartLanguage(const std::string& switchLanguage, uint16_t uiLangId);
 
 // The canonical tag of the table's language that wanted names, exactly or by its primary
 // language (/LANG=pt-PT names "pt-BR"); false when it names none ("zh", "xx", "de-").

@@ -19,6 +19,7 @@
 #include "driver/workspace.h"
 #include "filerange/file_names.h"
 #include "install/shell_folders.h"
+#include "lang/builtin_texts.h"
 #include "setup/directx_query.h"
 #include "setup/wizard.h"
 #include "text/wide.h"
@@ -115,17 +116,21 @@ int RunInstaller() {
     const std::string commandLine = Narrow(GetCommandLineW());
     std::vector<std::string> words = SplitCommandLine(commandLine);
     words.erase(words.begin());
-    std::string error;
+    SwitchError error;
     const bool understood = ParseSetupSwitches(words, state.Switches, error);
     if (!state.Switches.logPath.empty()) OpenRunLog(state.Switches.logPath);
     RunLog("Setup started: " + commandLine);
     if (!understood || state.Switches.help) {
         // The usage is what /HELP asks for, and the answer to a command line not understood;
-        // a very silent run shows nothing, its log says why it stopped.
-        if (!understood) RunLog("Error: " + error);
-        const std::string text = understood ? std::string(SetupUsage) : error + "\n\n" + SetupUsage;
+        // a very silent run shows nothing, its log says why it stopped (in English, as the rest
+        // of the log).
+        if (!understood) RunLog("Error: " + SwitchErrorText(error, "en"));
+        const std::string language = state.Switches.language.empty() ? std::string("en") : state.Switches.language;
+        const std::string usage = SetupUsageText(language);
+        const std::string text = understood ? usage : SwitchErrorText(error, language) + "\n\n" + usage;
         if (state.Switches.mode != SetupMode::VerySilent || state.Switches.help) {
-            MessageBoxUtf8(nullptr, text, "Setup", MB_OK | (understood ? MB_ICONINFORMATION : MB_ICONERROR));
+            MessageBoxUtf8(nullptr, text, BuiltInText(language, TextId::SetupUsageTitle),
+                           MB_OK | (understood ? MB_ICONINFORMATION : MB_ICONERROR));
         }
         const int exitCode = understood ? ExitCompleted : ExitBadCommandLine;
         CloseRunLog(exitCode);

@@ -61,4 +61,14 @@ TEST(LanguageChoice, KnownLanguages) {
     }
 }
 
+// Before the package is read: /LANG's language, else the UI language's, else English.
+TEST(LanguageChoice, StartLanguage) {
+    EXPECT_EQ(StartLanguage("fr", 0x0411), "fr");
+    EXPECT_EQ(StartLanguage("", 0x0411), "ja");
+    EXPECT_EQ(StartLanguage("", 0x0816), "pt-BR");
+    EXPECT_EQ(StartLanguage("", 0x0C04), "zh-Hant");
+    EXPECT_EQ(StartLanguage("", 0x3C04), "en");
+    EXPECT_EQ(StartLanguage("", 0x0413), "en");
+}
+
 }  // namespace
