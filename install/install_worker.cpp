@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "config/package_languages.h"
 #include "config/paths.h"
 #include "driver/cabinet_extractor.h"
 #include "driver/commands.h"
@@ -22,6 +23,8 @@ void WriteLogHeader(const InstallConfig& config) {
     const DefineTable& defines = Defines();
     WriteLogLine(LogLine::Begin);
     WriteLogLine(LogLine::InstallName, defines.Expand(defines.Lookup("InstallName")));
+    const std::string& language = defines.Lookup(LanguageDefine);
+    if (LogsLanguage(language)) WriteLogLine(LogLine::Language, language);
     for (const std::string& entry : config.UninstallDeltree) WriteLogLine(LogLine::UninstallDeltree, defines.Expand(entry));
     for (const std::string& entry : config.UserDirectory) WriteLogLine(LogLine::UserDirectory, defines.Expand(entry));
     for (const std::string& entry : config.UninstallDelRegKey) WriteLogLine(LogLine::UninstallDelRegKey, defines.Expand(entry));
