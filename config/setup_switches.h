@@ -66,6 +66,7 @@ constexpr char SilentSwitch[] = "/VERYSILENT";
 constexpr char SilentWithProgressSwitch[] = "/SILENT";
 constexpr char InstallLocationSwitch[] = "/DIR=\"<INSTALLPATH>\"";
 constexpr char LogSwitch[] = "/LOG=\"<LOGPATH>\"";
+constexpr char LanguageSwitch[] = "/LANG=";  // followed by the tag
 
 // Process exit codes. 0 to 10 are those of every run; 11 and up are given by silent runs only,
 // where a gate that an interactive run answers with a question or a return to a page ends the
