@@ -31,6 +31,9 @@ struct InstallerState {
     bool NoAbortPage = false;          // props.xml failed: no AbortPage at the end
     int ExitCode = ExitCompleted;
     SetupSwitches Switches;            // the command line
+    // The language the run speaks, a canonical tag: the start language (StartLanguage) until the
+    // package's language is chosen, then that one. The installer's own texts come in it.
+    std::string Language = "en";
     // The exit code a silent run ends with when it is abandoned: the first failure's (see
     // NoteFailure); 0 while none is known, which gives ExitAbandoned.
     std::atomic<int> FailureCode{0};

@@ -58,9 +58,9 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
 
     PropertyTable& properties = Properties();
     if (!properties.Load(installer.Workspace + "\\props.xml")) {
-        std::string text = "Properties file error: '" + properties.ErrorText() + "'";
+        std::string text = SetupText(TextId::PropertiesError, {{"error", properties.ErrorText()}});
         if (!SilentRun()) RunLog("Error: " + text);
-        ShowBox(nullptr, text, "Fatal Error!", MB_OK | MB_ICONERROR, IDOK);
+        ShowBox(nullptr, text, SetupText(TextId::PropertiesErrorTitle), MB_OK | MB_ICONERROR, IDOK);
         installer.Aborted = true;
         installer.NoAbortPage = true;
         return false;
@@ -79,7 +79,7 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
     }
     for (const std::string& text : installer.AttachedDefines) {
         if (!defines.LoadText(text)) {
-            FatalMessage("Attached Defines: " + defines.ErrorText());
+            FatalMessage(SetupText(TextId::AttachedDefinesError, {{"error", defines.ErrorText()}}));
             break;  // the DirectX gate still runs
         }
     }
@@ -104,7 +104,7 @@ bool StartPrepare(InstallerState& installer) {
 int PrepareStep(InstallerState& installer, DirectXQuery& query) {
     StartPrepare(installer);
     int result = ShowPreparePage();
-    if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage("Failed to decompress setup files!");
+    if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage(SetupText(TextId::SetupFilesFailed));
     if (installer.Aborted) return result;
     LoadConfiguration(installer, query);
     return result;
@@ -126,7 +126,7 @@ void StartInstall(InstallerState& installer) {
 
 // The install's failure box, once the worker is done.
 void FinishInstall(InstallerState& installer) {
-    if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage("Failed to decompress files!");
+    if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage(SetupText(TextId::FilesFailed));
 }
 
 int InstallStep(InstallerState& installer) {
@@ -167,17 +167,10 @@ int RunStep(InstallerState& installer, DirectXQuery& query) {
 void DiskSpaceGate(InstallerState& installer) {
     std::string root = RootPart(Defines().Expand(Defines().Lookup("InstallPath"))) + "\\";
     uint64_t free = DiskFree(root);
-    const char* text = nullptr;
-    const char* title = nullptr;
-    if (free == DriveInvalid) {
-        text = "The drive specified is not valid.  Please select a different path.";
-        title = "Invalid Drive!";
-    } else if (static_cast<int64_t>(free) < Extraction().SpaceNeeded) {
-        text = "The drive specified does not have sufficient space.  Please select a different path.";
-        title = "Insufficient Space!";
-    }
-    if (!text) return;
-    ShowBox(nullptr, text, title, MB_OK | MB_ICONERROR, IDOK);
+    const bool invalid = free == DriveInvalid;
+    if (!invalid && static_cast<int64_t>(free) >= Extraction().SpaceNeeded) return;
+    ShowBox(nullptr, SetupText(invalid ? TextId::DriveInvalid : TextId::DriveFull),
+            SetupText(invalid ? TextId::DriveInvalidTitle : TextId::DriveFullTitle), MB_OK | MB_ICONERROR, IDOK);
     installer.PageIndex = OptionsPage;
     // A silent run has no Options page to go back to.
     if (SilentRun()) {
@@ -226,7 +219,7 @@ int RunSilently(InstallerState& installer, DirectXQuery& query) {
     if (StartPrepare(installer)) WaitForWorker();
     if (Extraction().ExtractFailed) {
         NoteFailure(ExitPayloadUnreadable);
-        FatalMessage("Failed to decompress setup files!");
+        FatalMessage(SetupText(TextId::SetupFilesFailed));
     } else if (!LoadConfiguration(installer, query) || installer.Aborted) {
         NoteFailure(ExitSetupFailed);
         installer.Aborted = true;
