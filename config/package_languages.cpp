@@ -3,6 +3,7 @@
 
 #include "config/paths.h"
 #include "lang/language_tags.h"
+#include "lang/windows_languages.h"
 
 namespace {
 
@@ -121,6 +122,21 @@ std::vector<std::string> FindPackageLanguages(const std::vector<std::string>& cf
         if (present[i]) languages.push_back(Languages[i].tag);
     }
     return languages;
+}
+
+LanguagePlan PlanLanguage(const LanguageSettings& settings, const std::vector<std::string>& cfgNames,
+                          const std::string& switchLanguage, uint16_t uiLangId, bool interactive) {
+    LanguagePlan plan;
+    plan.languages = FindPackageLanguages(cfgNames, settings.defaultLanguage);
+    plan.uiTag = TagOfLangId(uiLangId);
+    if (!switchLanguage.empty()) {
+        plan.source = LanguageSource::Switch;
+        plan.choice = ChooseLanguage(switchLanguage, plan.languages, settings.defaultLanguage);
+        return plan;
+    }
+    plan.choice = ChooseLanguage(plan.uiTag, plan.languages, settings.defaultLanguage);
+    plan.showBox = interactive && ShowsLanguageBox(settings.box, plan.languages.size(), plan.choice.match);
+    return plan;
 }
 
 std::string LanguageRunLogLine(const std::string& language, LanguageSource source, LanguageMatch match,

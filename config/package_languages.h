@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,20 @@ enum class LanguageSource {
     Box,        // the player, in the language box
     UiLanguage, // the match of the player's Windows UI language, no box shown
 };
+
+// The whole choice for a run, before the language box: the package's languages, the one chosen
+// or preselected, and whether the box is to be shown (an interactive run without /LANG, by the
+// LanguageBox rule). /LANG's tag is matched against the package as the UI language is; the
+// player's choice in the box, when it is shown, replaces choice.tag (source then Box).
+struct LanguagePlan {
+    std::vector<std::string> languages;  // the default first (FindPackageLanguages)
+    LanguageChoice choice;
+    LanguageSource source = LanguageSource::UiLanguage;
+    bool showBox = false;
+    std::string uiTag;  // TagOfLangId of the UI language, for the run log
+};
+LanguagePlan PlanLanguage(const LanguageSettings& settings, const std::vector<std::string>& cfgNames,
+                          const std::string& switchLanguage, uint16_t uiLangId, bool interactive);
 
 // The run log's line on the choice, for a package of several languages or a run with /LANG (a
 // run of one language without /LANG logs what it always did): "Language: de (the Windows UI

@@ -110,6 +110,38 @@ TEST(PackageLanguages, WhenTheBoxShows) {
     }
 }
 
+// The choice for a run: /LANG matched as the UI language is, and then no box; the box only in
+// an interactive run, by the LanguageBox rule.
+TEST(PackageLanguages, PlanForARun) {
+    const Names names = {"props.xml", "lang\\de\\props.xml", "lang\\ja\\props.xml"};
+    LanguageSettings settings;
+    LanguagePlan plan = PlanLanguage(settings, names, "", 0x0C07, true);
+    EXPECT_EQ(plan.languages, (Names{"en", "de", "ja"}));
+    EXPECT_EQ(plan.choice.tag, "de");
+    EXPECT_EQ(plan.choice.match, LanguageMatch::Exact);
+    EXPECT_EQ(plan.source, LanguageSource::UiLanguage);
+    EXPECT_TRUE(plan.showBox);
+    EXPECT_EQ(plan.uiTag, "de-AT");
+    EXPECT_FALSE(PlanLanguage(settings, names, "", 0x0C07, false).showBox);
+
+    plan = PlanLanguage(settings, names, "ja", 0x0407, true);
+    EXPECT_EQ(plan.choice.tag, "ja");
+    EXPECT_EQ(plan.source, LanguageSource::Switch);
+    EXPECT_FALSE(plan.showBox);
+    // /LANG of a language the package lacks: its default, still no box.
+    plan = PlanLanguage(settings, names, "ru", 0x0407, true);
+    EXPECT_EQ(plan.choice.tag, "en");
+    EXPECT_FALSE(plan.showBox);
+
+    settings.box = LanguageBoxMode::WhenNoMatch;
+    EXPECT_FALSE(PlanLanguage(settings, names, "", 0x0411, true).showBox);
+    plan = PlanLanguage(settings, names, "", 0x0419, true);
+    EXPECT_EQ(plan.choice.tag, "en");
+    EXPECT_TRUE(plan.showBox);
+    // A package of one language never asks.
+    EXPECT_FALSE(PlanLanguage(LanguageSettings(), {"props.xml"}, "", 0x0419, true).showBox);
+}
+
 TEST(PackageLanguages, TheRunLogLine) {
     EXPECT_EQ(LanguageRunLogLine("de", LanguageSource::UiLanguage, LanguageMatch::Exact, "de-AT"),
               "Language: de (the Windows UI language de-AT, exactly)");
