@@ -3,6 +3,7 @@
 // calls (and lift the 260-character limit for long full paths).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,3 +24,45 @@ bool CreateOneFolder(const std::string& path);
 
 // The names in a folder ("." and ".." left out); false when it cannot be read.
 bool ListFolder(const std::string& path, std::vector<std::string>& names);
+
+bool RemoveEmptyFolder(const std::string& path);
+
+// A folder itself, not a link to one.
+bool IsPlainFolder(const std::string& path);
+
+// A folder and everything below it (links inside removed, not followed); false when something
+// is left.
+bool RemoveFolderTree(const std::string& path);
+
+// The DOS attributes a cabinet stores with a file.
+constexpr uint16_t DosReadOnly = 0x01;
+constexpr uint16_t DosHidden = 0x02;
+constexpr uint16_t DosSystem = 0x04;
+constexpr uint16_t DosArchive = 0x20;
+
+// What the file system tells of a file or a folder (links followed).
+struct FileFacts {
+    bool folder = false;
+    bool regular = false;  // a file that holds bytes (not a folder, device or pipe)
+    uint64_t size = 0;
+    int64_t modified = 0;  // seconds since 1970, UTC
+    // On Windows the file's read-only, hidden, system and archive bits; elsewhere archive, and
+    // read-only when the owner may not write the file.
+    uint16_t dosAttributes = 0;
+};
+
+// False when nothing is there (or it cannot be looked at).
+bool ReadFileFacts(const std::string& path, FileFacts& facts);
+
+bool IsFolder(const std::string& path);
+
+// Sets the file's modification time (seconds since 1970, UTC).
+bool SetFileModified(const std::string& path, int64_t modified);
+
+// Sets what the platform keeps of DOS attributes: read-only, hidden, system and archive on
+// Windows (none of them: a normal file); elsewhere read-only alone, as a write-protected file.
+bool SetDosAttributes(const std::string& path, uint16_t attributes);
+
+// The system's folder for temporary files, without a final separator: on Windows the one the
+// system names (TMP, TEMP, ...), elsewhere TMPDIR or /tmp.
+std::string TemporaryFolder();

@@ -14,7 +14,7 @@
 #include "driver/messages.h"
 #include "config/command_words.h"
 #include "config/paths.h"
-#include "driver/payload_location.h"
+#include "payload/payload_location.h"
 #include "driver/run_log.h"
 #include "driver/workspace.h"
 #include "filerange/file_names.h"

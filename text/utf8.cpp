@@ -235,3 +235,15 @@ std::string EscapedBytes(std::string_view text) {
     }
     return out;
 }
+
+std::string ShownName(std::string_view name) {
+    for (size_t at = 0; at < name.size();) {
+        char32_t codePoint = 0;
+        size_t length = 0;
+        if (!DecodeUtf8(name, at, codePoint, length) || codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0)) {
+            return EscapedBytes(name);
+        }
+        at += length;
+    }
+    return std::string(name);
+}

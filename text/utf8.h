@@ -73,3 +73,8 @@ std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
 // The text for a message: printable ASCII as it is, every other byte as \xNN, so that a name
 // that is no valid text is shown without passing its bytes on.
 std::string EscapedBytes(std::string_view text);
+
+// A name for a message: as it is when it is valid UTF-8 without control characters (C0, DEL or
+// C1), else as EscapedBytes shows it, so that a message in any script stays readable and a
+// hostile name cannot reach the terminal as control bytes.
+std::string ShownName(std::string_view name);

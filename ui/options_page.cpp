@@ -13,9 +13,12 @@
 
 namespace {
 
+// The boxes are read with at most 255 characters; a longer text is cut there.
+constexpr size_t LongestBoxText = 255;
+
 void StoreChoices(HWND page) {
-    Defines().Set("InstallPath", StripTrailingSeparator(ReadItemText(page, IDC_INSTALL_FOLDER)));
-    Defines().Set("InstallGroup", StripTrailingSeparator(ReadItemText(page, IDC_START_MENU_GROUP)));
+    Defines().Set("InstallPath", StripTrailingSeparator(ReadItemText(page, IDC_INSTALL_FOLDER, LongestBoxText)));
+    Defines().Set("InstallGroup", StripTrailingSeparator(ReadItemText(page, IDC_START_MENU_GROUP, LongestBoxText)));
 }
 
 // The stored values go in before the placeholders are substituted, so that %Name% references

@@ -68,8 +68,11 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
     return TRUE;
 }
 
+// Texts longer than this are cut before they are expanded.
+constexpr size_t LongestPageText = 16383;
+
 void ExpandText(HWND window) {
-    WriteWindowText(window, Defines().Expand(ReadWindowText(window)));
+    WriteWindowText(window, Defines().Expand(ReadWindowText(window, LongestPageText)));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/payload_location.h"
+#include "payload/payload_location.h"
 #include "payload/payload_chain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -93,6 +93,18 @@ protected:
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+// What a shell command prints.
+std::string RunText(const std::string& command) {
+    std::string text;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+        pclose(pipe);
+    }
+    return text;
+}
+
 CabinetSpec SampleCabinet() {
     return StoredCabinet({{"cfg\\readme.txt", Text("hello\n")}, {"files\\game\\run.exe", Text("MZ game")}});
 }
@@ -179,6 +191,82 @@ TEST_F(CabxCommand, FailuresNameTheErrorAndExit1) {
         EXPECT_EQ(r.err.rfind(std::string("cabx: ") + c.error + ": ", 0), 0u) << c.args << ": " << r.err;
     }
     EXPECT_FALSE(std::ifstream(dir_ + "/../evil").good());
+}
+
+// Names read as the cabinet says: flagged UTF-8 as they are, unflagged as Windows-1252; list,
+// test and extract give the same UTF-8 name, and extract writes the file under it.
+TEST_F(CabxCommand, NamesAreUtf8WhenFlaggedElseWindows1252) {
+    CabinetSpec layout = StoredCabinet({{"caf\xE9.txt", Text("1252")},
+                                        {"\xD0\x97\xD0\xB2\xD1\x91\xD0\xB7\xD0\xB4\\\xCE\xA9.txt", Text("utf8")},
+                                        {"\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96 \xF0\x9F\x8E\xAE.dat", Text("cjk")}});
+    layout.files[1].attribs = 0x20 | 0x80;
+    layout.files[2].attribs = 0x20 | 0x80;
+    Write("names.cab", BuildCabinet(layout));
+    const std::string names[] = {"caf\xC3\xA9.txt", "\xD0\x97\xD0\xB2\xD1\x91\xD0\xB7\xD0\xB4\\\xCE\xA9.txt",
+                                 "\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96 \xF0\x9F\x8E\xAE.dat"};
+    const Result list = Cabx("list names.cab");
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    const Result test = Cabx("test names.cab");
+    EXPECT_EQ(test.exitCode, 0) << test.err;
+    for (const std::string& name : names) {
+        EXPECT_NE(list.out.find("  " + name + "\n"), std::string::npos) << list.out;
+        EXPECT_NE(test.out.find("  " + name + "\n"), std::string::npos) << test.out;
+    }
+    const Result extract = Cabx("extract -d out names.cab");
+    EXPECT_EQ(extract.exitCode, 0) << extract.err;
+    EXPECT_EQ(ReadAll(dir_ + "/out/caf\xC3\xA9.txt"), "1252");
+    EXPECT_EQ(ReadAll(dir_ + "/out/\xD0\x97\xD0\xB2\xD1\x91\xD0\xB7\xD0\xB4/\xCE\xA9.txt"), "utf8");
+    EXPECT_EQ(ReadAll(dir_ + "/out/" + names[2]), "cjk");
+}
+
+// A hostile entry after a harmless one: extract names it, exits 1 with the error's name, and
+// writes nothing outside the destination and nothing under the hostile name. A name flagged
+// UTF-8 that is not fails list and test too.
+TEST_F(CabxCommand, HostileNamesAreRefusedAndNothingLeavesTheFolder) {
+    const struct {
+        const char* name;
+        uint16_t attribs;
+        const char* error;
+        const char* shown;
+    } cases[] = {
+        {"..\\evil", 0x20, "UnsafeEntryName", "..\\evil"},
+        {"a\\..\\..\\evil", 0x20, "UnsafeEntryName", "a\\..\\..\\evil"},
+        {"\\evil", 0x20, "UnsafeEntryName", "\\evil"},
+        {"/tmp/evil", 0x20, "UnsafeEntryName", "/tmp/evil"},
+        {"C:\\evil", 0x20, "UnsafeEntryName", "C:\\evil"},
+        {"CON", 0x20, "UnsafeEntryName", "CON"},
+        {"sub\\nul.txt", 0x20, "UnsafeEntryName", "sub\\nul.txt"},
+        {"what?", 0x20, "UnsafeEntryName", "what?"},
+        {"a<b>", 0x20, "UnsafeEntryName", "a<b>"},
+        {"trail.", 0x20, "UnsafeEntryName", "trail."},
+        {"trail ", 0x20, "UnsafeEntryName", "trail "},
+        {"tab\tname", 0x20, "UnsafeEntryName", "tab\\x09name"},
+        {"\xC2\x85next", 0xA0, "UnsafeEntryName", "\\xC2\\x85next"},                   // U+0085, a C1 control
+        {"d\xE9j\xE0", 0xA0, "InvalidEntryName", "d\\xE9j\\xE0"},                        // flagged, not UTF-8
+        {"over\xC0\xAFlong", 0xA0, "InvalidEntryName", "over\\xC0\\xAFlong"},            // an overlong "/"
+        {"half\xED\xA0\x80", 0xA0, "InvalidEntryName", "half\\xED\\xA0\\x80"},         // a surrogate half
+    };
+    for (const auto& c : cases) {
+        CabinetSpec layout = StoredCabinet({{"first.txt", Text("fine")}, {c.name, Text("hostile")}});
+        layout.files[1].attribs = c.attribs;
+        Write("hostile.cab", BuildCabinet(layout));
+        std::system(("rm -rf '" + dir_ + "/out' '/tmp/evil'").c_str());
+        const Result r = Cabx("extract -d out hostile.cab");
+        EXPECT_EQ(r.exitCode, 1) << c.shown;
+        EXPECT_EQ(r.err.rfind(std::string("cabx: ") + c.error + ": ", 0), 0u) << c.shown << ": " << r.err;
+        EXPECT_NE(r.err.find(std::string("'") + c.shown + "'"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::ifstream(dir_ + "/evil").good()) << c.shown;
+        EXPECT_FALSE(std::ifstream("/tmp/evil").good()) << c.shown;
+        // Only the harmless entry is in the folder.
+        EXPECT_EQ(RunText("cd '" + dir_ + "/out' && find . -mindepth 1 | sort"), "./first.txt\n") << c.shown;
+        if (std::string(c.error) == "InvalidEntryName") {
+            for (const char* command : {"list hostile.cab", "test hostile.cab"}) {
+                const Result other = Cabx(command);
+                EXPECT_EQ(other.exitCode, 1) << command << " " << c.shown;
+                EXPECT_EQ(other.err.rfind("cabx: InvalidEntryName: ", 0), 0u) << command << ": " << other.err;
+            }
+        }
+    }
 }
 
 // Several folders are decoded side by side; the lines still come in list order, and a failure

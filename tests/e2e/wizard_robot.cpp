@@ -210,7 +210,7 @@ void InstallerRun::SetText(HWND page, int controlId, const std::string& text) {
 }
 
 std::string InstallerRun::Text(HWND page, int controlId) {
-    return ReadItemText(page, controlId);
+    return WindowText(GetDlgItem(page, controlId));
 }
 
 DWORD InstallerRun::ExitCode(DWORD timeoutMs) {

@@ -59,7 +59,7 @@ TEST_F(ShellFoldersTest, CopiesThePrefixShellFolders) {
     }
 }
 
-// Values of 255 bytes and a terminator fit the 256-byte buffer, longer ones are not taken; the
+// Values of 255 characters and a terminator fit the 256-unit buffer, longer ones are not taken; the
 // type is not looked at and the text ends at its first zero byte; a missing value or key leaves
 // its variables as they were.
 TEST_F(ShellFoldersTest, TakesValuesUpTo255BytesAndLeavesTheRestUnset) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/payload_location.h"
+#include "payload/payload_location.h"
 #include "payload/payload_chain.h"
 #include "tests/common/fake_pe.h"
 #include "tests/common/test_files.h"

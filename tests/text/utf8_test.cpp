@@ -164,6 +164,23 @@ TEST(Utf8, ReplaceInvalidUtf8KeepsEveryValidSequence) {
     EXPECT_EQ(ReplaceInvalidUtf8("\xF0\x9F\x98\x80\xF0\x9F"), "\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// A name in a message: text in any script as it is; a name that is no text, or that holds a
+// control character a terminal would act on, with every byte beyond printable ASCII escaped.
+TEST(Utf8, ShownNameEscapesOnlyWhatIsNoPlainText) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"files\\game.exe", "files\\game.exe"},
+        {"donn\xC3\xA9""es\\\xE3\x82\xBB \xF0\x9F\x8E\xAE", "donn\xC3\xA9""es\\\xE3\x82\xBB \xF0\x9F\x8E\xAE"},
+        {"caf\xE9", "caf\\xE9"},                                // not UTF-8
+        {"\x1B[2Jclear", "\\x1B[2Jclear"},                      // an escape sequence
+        {"del\x7F", "del\\x7F"},
+        {"\xC3\xA9\xC2\x9B""c1", "\\xC3\\xA9\\xC2\\x9Bc1"},  // U+009B, a C1 control: the whole name escaped
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownName(c.name), c.shown) << EscapedBytes(c.name);
+}
+
 TEST(ByteOrderMark, NamesTheEncodingAndItsLength) {
     const struct {
         std::string bytes;

@@ -11,10 +11,12 @@
 #include <filesystem>
 
 #include "cab/cab_format.h"
+#include "payload/sha256.h"
 #include "tests/cab/memory_client.h"
 #include "tests/common/test_files.h"
 #include "tests/tools/tool_test_support.h"
 #include "tools/cabwriter/source_files.h"
+#include "tools/mksetup/cabinet_files.h"
 #include "tools/mksetup/cabinet_listing.h"
 
 namespace {
@@ -289,6 +291,73 @@ TEST(CabinetWriter, RefusesSourceFilesThatChangedSize) {
     }
 }
 
+std::string Sha256OfText(const std::string& bytes) {
+    Sha256 hash;
+    Sha256Begin(hash);
+    Sha256Update(hash, bytes.data(), bytes.size());
+    return Sha256Hex(Sha256End(hash));
+}
+
+// A cabinet of ASCII names is the file it was before names could be Unicode, byte for byte, so
+// that a reproducible build keeps its hash: the single writer (stored and MSZIP) and a set of
+// cabinets. The hashes were taken from the writers before they flagged UTF-8 names.
+TEST(CabinetWriter, AsciiNamesKeepTheirCabinetBytes) {
+    const std::vector<CabinetEntry> entries = {
+        MemoryEntry("cfg\\props.xml", "<Properties/>\n"), MemoryEntry("files\\Game.exe", tooltest::RandomBytes(3000, 7), 0x21),
+        MemoryEntry("files\\data\\level 1.dat", tooltest::RepetitiveBytes(40000))};
+    const struct {
+        uint16_t method;
+        uint64_t sliceBytes;
+        const char* sha256;
+    } cases[] = {
+        {cab::MethodStored, 0, "793aa0991b6f06eb51fca3b5f7e4a7c369f25a248d274a6e23371b1c375c60a1"},
+        {cab::MethodMszip, 0, "93b66e6038c8f9bd52509d6e2778d71f664de800af321bb11913c952c5b2d86c"},
+        {cab::MethodStored, 36000, "9fe56d7d47b1aa074986ae8e61002a8643b2d4cd08bceb09f76cf6b4708ea816"},
+    };
+    for (const auto& c : cases) {
+        CabinetOptions options;
+        options.compression.method = c.method;
+        options.threads = 1;
+        // A folder of the test's own: the cabinets of a set name each other.
+        const std::string folder = TestFilePath("ascii");
+        CreateOneFolder(folder);
+        std::string error;
+        ASSERT_TRUE(WriteCabinetFiles(entries, options, folder + "/game.cab", c.sliceBytes, error)) << error;
+        std::string bytes = ReadTestFile(folder + "/game.cab");
+        if (c.sliceBytes > 0) {
+            const std::string second = ReadTestFile(folder + "/game-01.cab");
+            EXPECT_FALSE(second.empty());
+            bytes += second;
+        }
+        EXPECT_EQ(Sha256OfText(bytes), c.sha256) << "method " << c.method << ", slices " << c.sliceBytes;
+    }
+}
+
+// Names that are not plain ASCII are stored as UTF-8 with the format's UTF-8 flag (0x80), ASCII
+// names without it, and the flag is the only change to the attributes, in both writers.
+TEST(CabinetWriter, NonAsciiNamesCarryTheUtf8Flag) {
+    const std::vector<CabinetEntry> entries = {
+        MemoryEntry("donn\xC3\xA9""es\\\xC3\xA9t\xC3\xA9.txt", "a", 0x21), MemoryEntry("plain.txt", "b"),
+        MemoryEntry("\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96\\\xF0\x9F\x8E\xAE.dat", "c", 0x02)};
+    for (uint64_t sliceBytes : {uint64_t(0), uint64_t(64 * 1024)}) {
+        CabinetOptions options;
+        options.compression.method = cab::MethodStored;
+        const std::string path = TestFilePath("names.cab");
+        std::string error;
+        ASSERT_TRUE(WriteCabinetFiles(entries, options, path, sliceBytes, error)) << error;
+        std::FILE* file = OpenFile(path, "rb");
+        ASSERT_NE(file, nullptr);
+        CabinetListing listing;
+        ASSERT_TRUE(ListCabinet(file, 0, listing, error)) << error;
+        std::fclose(file);
+        ASSERT_EQ(listing.entries.size(), 3u);
+        EXPECT_EQ(listing.entries[0].attribs, 0x21 | cab::AttributeNameIsUtf8);
+        EXPECT_EQ(listing.entries[1].attribs, 0x20);
+        EXPECT_EQ(listing.entries[2].attribs, 0x02 | cab::AttributeNameIsUtf8);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(listing.entries[i].name, entries[i].name) << sliceBytes;
+    }
+}
+
 TEST(SourceFiles, DosDateTimeOfLocalMoments) {
     std::tm moment{};
     moment.tm_year = 2024 - 1900;
@@ -339,6 +408,53 @@ TEST(SourceFiles, FolderFilesAreNamedSortedAndStamped) {
     chmod(readOnly.c_str(), 0644);
     std::filesystem::remove_all(root);
 }
+
+#ifndef _WIN32
+// A file whose name the installer could not unpack is refused when the package is listed, the
+// name shown with its bytes escaped where it is no text, and the reason given. (Windows itself
+// makes no such file.)
+TEST(SourceFiles, NamesWindowsCannotHoldAreRefused) {
+    const struct {
+        const char* name;
+        const char* shown;
+        const char* reason;
+    } cases[] = {
+        {"d\xE9j\xE0.txt", "files\\d\\xE9j\\xE0.txt", "not valid UTF-8"},            // Windows-1252, not UTF-8
+        {"over\xC0\xAFlong", "files\\over\\xC0\\xAFlong", "not valid UTF-8"},           // overlong "/"
+        {"half\xED\xA0\x80.txt", "files\\half\\xED\\xA0\\x80.txt", "not valid UTF-8"},  // a surrogate half
+        {"tab\there", "files\\tab\\x09here", "Windows cannot hold"},
+        {"a\xC2\x85""b", "files\\a\\xC2\\x85b", "Windows cannot hold"},               // C1 control U+0085
+        {"what?.txt", "files\\what?.txt", "Windows cannot hold"},
+        {"a|b", "files\\a|b", "Windows cannot hold"},
+        {"a\\b", "files\\a\\b", "Windows cannot hold"},
+        {"colon:stream", "files\\colon:stream", "Windows cannot hold"},
+        {"ends.", "files\\ends.", "Windows cannot hold"},
+        {"ends ", "files\\ends ", "Windows cannot hold"},
+        {"CON", "files\\CON", "Windows cannot hold"},
+        {"nul.txt", "files\\nul.txt", "Windows cannot hold"},
+        {"Com1.log", "files\\Com1.log", "Windows cannot hold"},
+    };
+    for (const auto& c : cases) {
+        const std::string root = TestFilePath("refused");
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root + "/sub");
+        WriteBytes(root + "/ok.txt", "fine");
+        WriteBytes(root + "/" + c.name, "x");
+        std::vector<CabinetEntry> entries;
+        std::string error;
+        EXPECT_FALSE(cabwriter::AddFolderFiles(root, "files\\", entries, error)) << c.shown;
+        EXPECT_NE(error.find("'" + std::string(c.shown) + "' cannot be installed"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        // A folder of such a name is refused as well, before anything below it is listed.
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root + "/" + c.name);
+        WriteBytes(root + "/" + c.name + "/inside.txt", "x");
+        EXPECT_FALSE(cabwriter::AddFolderFiles(root, "files\\", entries, error)) << c.shown;
+        EXPECT_NE(error.find("'" + std::string(c.shown) + "' cannot be installed"), std::string::npos) << error;
+        std::filesystem::remove_all(root);
+    }
+}
+#endif
 
 TEST(SourceFiles, NamesDifferingOnlyInCaseAreRefused) {
     std::vector<CabinetEntry> entries = {MemoryEntry("Game.exe", "1"), MemoryEntry("data\\x", ""), MemoryEntry("game.EXE", "2")};

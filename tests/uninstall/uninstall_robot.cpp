@@ -81,6 +81,7 @@ bool StartCommandLine(const std::string& commandLine, const std::string& tmp, Ro
 }
 
 bool FindChildProcess(const RobotProcess& parent, RobotProcess& child, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     do {
         HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -100,6 +101,7 @@ bool FindChildProcess(const RobotProcess& parent, RobotProcess& child, DWORD tim
 }
 
 HWND WaitForUninstallPage(const RobotProcess& process, const std::string& caption, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     do {
         HWND window = WaitForWindow(process, caption.c_str(), "#32770", 0);
@@ -134,6 +136,7 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM parameter) {
 }  // namespace
 
 HWND WaitForMessageBox(const RobotProcess& process, const std::string& caption, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     do {
         BoxSearch search{process.id, &caption, nullptr};
@@ -145,6 +148,7 @@ HWND WaitForMessageBox(const RobotProcess& process, const std::string& caption, 
 }
 
 bool WaitUntilNoCopyIn(const std::string& folder, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     for (;;) {
         WIN32_FIND_DATAA entry;
@@ -157,6 +161,7 @@ bool WaitUntilNoCopyIn(const std::string& folder, DWORD timeoutMs) {
 }
 
 bool WaitUntilFinished(HWND page, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     while (!IsWindowEnabled(GetDlgItem(page, IDOK))) {
         if (GetTickCount() - start > timeoutMs || !IsWindow(page)) return false;
@@ -172,21 +177,21 @@ namespace {
 bool RunHostCommand(const std::string& program, const std::vector<std::string>& paths) {
     using UnixName = char*(CDECL*)(LPCWSTR);
     auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName) return false;  // not Wine
     std::string commandLine = program;
     for (const std::string& path : paths) {
-        std::wstring wide(path.begin(), path.end());
-        char* name = unixName(wide.c_str());
+        char* name = unixName(Wide(path).c_str());
         if (!name) return false;
         commandLine += " \"" + std::string(name) + "\"";
         HeapFree(GetProcessHeap(), 0, name);
     }
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return false;
-    bool ended = WaitForSingleObject(info.hProcess, 10000) == WAIT_OBJECT_0;
+    std::wstring wideLine = Wide(commandLine);
+    if (!CreateProcessW(nullptr, &wideLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return false;
+    bool ended = WaitForSingleObject(info.hProcess, Patient(10000)) == WAIT_OBJECT_0;
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
     return ended;

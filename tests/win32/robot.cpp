@@ -3,10 +3,10 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/wide.h"
-#include "text/window_text.h"
 
 namespace {
 
@@ -51,6 +51,22 @@ std::vector<HWND> Children(HWND window, const char* className) {
     return search.children;
 }
 
+// The dialog of the process that takes input now: visible and enabled (a modal box disables the
+// window it belongs to, so an open question is found rather than the page under it).
+BOOL CALLBACK MatchEnabledDialog(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    if (owner != search->processId || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+        lstrcmpW(name, L"#32770") != 0) {
+        return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
 std::string WithoutAmpersands(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -86,8 +102,21 @@ bool StartProgram(const std::string& exe, const std::vector<std::string>& enviro
     return true;
 }
 
+DWORD Patient(DWORD timeoutMs) {
+#ifndef _WIN64
+    static const DWORD slowdown = [] {
+        wchar_t value[16] = {};
+        const DWORD length = GetEnvironmentVariableW(L"ZEL_WIN32_SLOWDOWN", value, 16);
+        const int factor = length > 0 && length < 16 ? _wtoi(value) : 1;
+        return DWORD(factor >= 1 && factor <= 20 ? factor : 1);
+    }();
+    if (timeoutMs != INFINITE && timeoutMs <= INFINITE / slowdown) return timeoutMs * slowdown;
+#endif
+    return timeoutMs;
+}
+
 bool WaitForExit(RobotProcess& process, DWORD timeoutMs, DWORD& exitCode) {
-    if (WaitForSingleObject(process.process, timeoutMs) != WAIT_OBJECT_0) return false;
+    if (WaitForSingleObject(process.process, Patient(timeoutMs)) != WAIT_OBJECT_0) return false;
     GetExitCodeProcess(process.process, &exitCode);
     CloseHandle(process.process);
     process.process = nullptr;
@@ -118,6 +147,7 @@ void EndProcessesNamed(const char* name) {
 }
 
 HWND WaitForWindow(const RobotProcess& process, const char* title, const char* className, DWORD timeoutMs) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
     for (;;) {
         WindowSearch search{process.id, title, className, nullptr};
@@ -130,7 +160,20 @@ HWND WaitForWindow(const RobotProcess& process, const char* title, const char* c
 
 // Read through the wide API: the ANSI one would hand back the program's texts in this test's
 // code page, which hides a program that shows the wrong letters.
-std::string WindowText(HWND window) { return ReadWindowText(window); }
+// WM_GETTEXT itself rather than GetWindowText: across processes the latter gives only the caption
+// the system keeps, which an edit box does not set, so a box's text would read as empty.
+std::string WindowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Patient(5000), &length)) return std::string();
+    std::wstring text(size_t(length) + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, WPARAM(text.size()), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+                             Patient(5000), &copied)) {
+        return std::string();
+    }
+    text.resize(std::min(size_t(copied), size_t(length)));
+    return Narrow(text);
+}
 
 std::vector<std::string> ChildTexts(HWND window, const char* className) {
     std::vector<std::string> texts;
@@ -161,12 +204,23 @@ void AnswerBox(HWND box, int buttonId) {
 
 bool AnswerBoxesUntilExit(RobotProcess& process, DWORD timeoutMs, std::vector<SeenBox>& boxes, DWORD& exitCode,
                           int buttonId) {
+    timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
+    HWND progressPage = nullptr;
     while (GetTickCount() - start < timeoutMs) {
         if (WaitForSingleObject(process.process, 50) == WAIT_OBJECT_0) return WaitForExit(process, 0, exitCode);
-        HWND box = WaitForWindow(process, nullptr, "#32770", 0);
+        WindowSearch search{process.id, nullptr, nullptr, nullptr};
+        EnumWindows(MatchEnabledDialog, reinterpret_cast<LPARAM>(&search));
+        HWND box = search.found;
         if (!box) continue;
         Sleep(50);  // let the box finish setting up its texts
+        // A progress page ends on its own: it is seen, not answered (its Cancel would ask a
+        // question of its own, and the run would wait on it).
+        if (!Children(box, "msctls_progress32").empty()) {
+            if (box != progressPage) boxes.push_back({WindowText(box), MessageBoxText(box)});
+            progressPage = box;
+            continue;
+        }
         boxes.push_back({WindowText(box), MessageBoxText(box)});
         AnswerBox(box, buttonId);
         // Wait for this box to go, so that its handle is not taken for the next one.

@@ -18,6 +18,11 @@ struct RobotProcess {
 bool StartProgram(const std::string& exe, const std::vector<std::string>& environment, RobotProcess& started,
                   const std::string& arguments = std::string());
 
+// Every wait of the robot takes timeoutMs through this: a 32-bit program run by an emulator
+// (./run sets ZEL_WIN32_SLOWDOWN then) gets that many times as long. A program that hangs still
+// fails its test, only later.
+DWORD Patient(DWORD timeoutMs);
+
 // Waits for the process to end; false on timeout. exitCode receives its code.
 bool WaitForExit(RobotProcess& process, DWORD timeoutMs, DWORD& exitCode);
 void Terminate(RobotProcess& process);
@@ -51,6 +56,7 @@ struct SeenBox {
 };
 
 // Answers every dialog box of the process with buttonId until it ends; returns the boxes seen in
-// order and the exit code. False when the process does not end in time.
+// order and the exit code. A progress page is listed once but not answered. False when the
+// process does not end in time.
 bool AnswerBoxesUntilExit(RobotProcess& process, DWORD timeoutMs, std::vector<SeenBox>& boxes, DWORD& exitCode,
                           int buttonId = IDOK);

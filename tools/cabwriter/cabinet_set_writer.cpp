@@ -6,9 +6,12 @@
 #include <memory>
 
 #include "cab/cab_format.h"
+#include "filerange/file_names.h"
 #include "filerange/file_position.h"
+#include "tools/cabwriter/file_record.h"
 #include "tools/cabwriter/folder_encoding.h"
 #include "tools/cabwriter/little_endian.h"
+#include "tools/console/console_text.h"
 
 namespace cabwriter {
 namespace {
@@ -345,14 +348,7 @@ bool MakeHead(const std::vector<CabinetEntry>& entries, const std::vector<Cabine
         at += PartBytes(blocks, part);
     }
     for (const Listing& file : plan.files) {
-        const CabinetEntry& entry = entries[file.entry];
-        PutU32(head, uint32_t(entry.size));
-        PutU32(head, uint32_t(map.offset[file.entry]));
-        PutU16(head, file.iFolder);
-        PutU16(head, entry.date);
-        PutU16(head, entry.time);
-        PutU16(head, entry.attribs);
-        PutName(head, entry.name);
+        PutFileRecord(head, entries[file.entry], map.offset[file.entry], file.iFolder);
     }
     return true;
 }
@@ -374,9 +370,9 @@ bool WriteCabinetSet(const std::vector<CabinetEntry>& entries, const CabinetOpti
     const std::unique_ptr<BlockEncoder> encoder = MakeBlockEncoder(options.compression, error);
     if (!encoder) return false;
 
-    std::FILE* spool = std::fopen(set.spoolPath.c_str(), "w+b");
+    std::FILE* spool = OpenFile(set.spoolPath, "w+b");
     if (!spool) {
-        error = "cannot create '" + set.spoolPath + "'";
+        error = "cannot create '" + set.spoolPath + "': " + LastSystemErrorText();
         return false;
     }
     struct SpoolRemover {
@@ -384,7 +380,7 @@ bool WriteCabinetSet(const std::vector<CabinetEntry>& entries, const CabinetOpti
         const std::string& path;
         ~SpoolRemover() {
             std::fclose(file);
-            std::remove(path.c_str());
+            RemoveFile(path);
         }
     } remover{spool, set.spoolPath};
 

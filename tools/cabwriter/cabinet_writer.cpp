@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "cab/cab_format.h"
+#include "filerange/file_names.h"
 #include "filerange/file_position.h"
+#include "tools/cabwriter/file_record.h"
 #include "tools/cabwriter/folder_encoding.h"
 #include "tools/cabwriter/little_endian.h"
+#include "tools/console/console_text.h"
 
 namespace cabwriter {
 namespace {
@@ -62,14 +65,7 @@ bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions
         for (size_t i = folders[f].firstEntry; i < folders[f].firstEntry + folders[f].entryCount; ++i) {
             const CabinetEntry& entry = entries[i];
             size_t at = head.size();
-            PutU32(head, uint32_t(entry.size));
-            PutU32(head, uint32_t(offset));
-            PutU16(head, uint32_t(f));
-            PutU16(head, entry.date);
-            PutU16(head, entry.time);
-            PutU16(head, entry.attribs);
-            head.insert(head.end(), entry.name.begin(), entry.name.end());
-            head.push_back(0);
+            PutFileRecord(head, entry, offset, uint32_t(f));
             fingerprint.Add(head.data() + at, head.size() - at);
             offset += entry.size;
         }
@@ -121,9 +117,9 @@ bool WriteCabinet(const std::vector<CabinetEntry>& entries, const CabinetOptions
 
 bool WriteCabinetFile(const std::vector<CabinetEntry>& entries, const CabinetOptions& options,
                       const std::string& path, std::string& error) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::FILE* out = OpenFile(path, "wb");
     if (!out) {
-        error = "cannot create '" + path + "'";
+        error = "cannot create '" + path + "': " + LastSystemErrorText();
         return false;
     }
     uint64_t size = 0;
@@ -132,7 +128,7 @@ bool WriteCabinetFile(const std::vector<CabinetEntry>& entries, const CabinetOpt
         error = "write error on '" + path + "'";
         ok = false;
     }
-    if (!ok) std::remove(path.c_str());
+    if (!ok) RemoveFile(path);
     return ok;
 }
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 #include "cab/cab_format.h"
 #include "cab/checksum.h"
 #include "tools/cabwriter/folder_workers.h"
 #include "tools/cabwriter/little_endian.h"
+#include "tools/threads/threads.h"
 
 namespace cabwriter {
 namespace {
@@ -66,10 +66,13 @@ public:
                     }
                 }
             };
-            std::vector<std::thread> workers;
-            for (size_t t = 1; t < encoders_.size(); ++t) workers.emplace_back(work, std::ref(*encoders_[t]));
+            ThreadGroup workers;
+            for (size_t t = 1; t < encoders_.size(); ++t) {
+                BlockEncoder* encoder = encoders_[t].get();
+                if (!workers.Start([&work, encoder] { work(*encoder); })) break;  // fewer threads take the rest
+            }
             work(*encoders_[0]);
-            for (std::thread& worker : workers) worker.join();
+            workers.JoinAll();
             for (size_t i = 0; i < count; ++i) {
                 if (!errors_[i].empty()) {
                     error = errors_[i];
@@ -195,7 +198,7 @@ bool EncodeFolders(const std::vector<CabinetEntry>& entries, const std::vector<F
         return true;
     };
 
-    unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = options.threads ? options.threads : ProcessorCount();
     if (threads > 1 && folders.size() > 1 && !encoder->BlocksAreIndependent()) {
         return EncodeFoldersSideBySide(entries, folders, options.compression, threads, sink, error);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "filerange/file_names.h"
 #include "filerange/file_position.h"
 
 namespace cabwriter {
@@ -32,7 +33,7 @@ bool FolderReader::OpenNext(std::string& error) {
         current_ = next_++;
         const CabinetEntry& entry = entries_[current_];
         if (!entry.sourcePath.empty()) {
-            file_ = std::fopen(entry.sourcePath.c_str(), "rb");
+            file_ = OpenFile(entry.sourcePath, "rb");
             if (!file_ || (entry.sourceOffset > 0 && !SeekFile(file_, int64_t(entry.sourceOffset)))) {
                 CloseFile();
                 error = "cannot read '" + entry.sourcePath + "'";

@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
+
+#include "tools/threads/threads.h"
 
 namespace cabwriter {
 namespace {
@@ -27,12 +26,17 @@ public:
           results_(folders.size()) {}
 
     bool Run(unsigned threads, const FolderSink& sink, std::string& error) {
-        std::vector<std::thread> workers;
+        ThreadGroup workers;
         const size_t count = std::min<size_t>(threads, folders_.size());
-        for (size_t t = 0; t < count; ++t) workers.emplace_back([this] { Work(); });
+        for (size_t t = 0; t < count; ++t) {
+            if (!workers.Start([this] { Work(); })) {
+                Stop("no thread could be started to encode folders");
+                break;
+            }
+        }
         bool ok = StoreInOrder(sink, error);
         if (!ok) Stop(error);
-        for (std::thread& worker : workers) worker.join();
+        workers.JoinAll();
         return ok;
     }
 
@@ -44,8 +48,8 @@ private:
         for (;;) {
             size_t index;
             {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [this] { return stop_ || next_ >= folders_.size() || next_ < stored_ + ahead_; });
+                LockHold lock(mutex_);
+                changed_.WaitUntil(mutex_, [this] { return stop_ || next_ >= folders_.size() || next_ < stored_ + ahead_; });
                 if (stop_ || next_ >= folders_.size()) return;
                 index = next_++;
             }
@@ -63,16 +67,16 @@ private:
                 folder.sizes.push_back(size);
                 ok = encoder->EncodeBlock(input.data(), size, left == 0, folder.blocks.back(), error);
                 encoded_ += size;
-                changed_.notify_all();
+                changed_.WakeAll();
             }
             if (!ok) {
                 Stop(error.empty() ? "a folder could not be encoded" : error);
                 return;
             }
-            std::lock_guard<std::mutex> lock(mutex_);
+            LockHold lock(mutex_);
             folder.done = true;
             results_[index] = std::move(folder);
-            changed_.notify_all();
+            changed_.WakeAll();
         }
     }
 
@@ -81,15 +85,15 @@ private:
         for (size_t index = 0; index < folders_.size(); ++index) {
             EncodedFolder folder;
             {
-                std::unique_lock<std::mutex> lock(mutex_);
+                LockHold lock(mutex_);
                 while (!stop_ && !results_[index].done) {
-                    changed_.wait(lock);
+                    changed_.Wait(mutex_);
                     const uint64_t encoded = encoded_;
                     if (sink.progress && encoded != reported) {
                         reported = encoded;
-                        lock.unlock();
+                        mutex_.Unlock();
                         sink.progress(encoded);
-                        lock.lock();
+                        mutex_.Lock();
                     }
                 }
                 if (stop_) {
@@ -102,9 +106,9 @@ private:
             for (size_t b = 0; b < folder.blocks.size(); ++b) {
                 if (!sink.store(folder.blocks[b], folder.sizes[b], error)) return false;
             }
-            std::lock_guard<std::mutex> lock(mutex_);
+            LockHold lock(mutex_);
             stored_ = index + 1;
-            changed_.notify_all();
+            changed_.WakeAll();
         }
         if (sink.progress && encoded_ != reported) sink.progress(encoded_);
         return true;
@@ -112,11 +116,11 @@ private:
 
     // The first failure wins; the workers see it at their next block or folder.
     void Stop(const std::string& error) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        LockHold lock(mutex_);
         if (!stop_) failure_ = error;
         stop_ = true;
         stopping_ = true;
-        changed_.notify_all();
+        changed_.WakeAll();
     }
 
     const std::vector<CabinetEntry>& entries_;
@@ -124,8 +128,8 @@ private:
     const CompressionChoice choice_;
     const size_t ahead_;  // folders a worker may start beyond the one being stored
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    Mutex mutex_;
+    Condition changed_;
     std::vector<EncodedFolder> results_;
     size_t next_ = 0;    // the next folder a worker takes
     size_t stored_ = 0;  // folders the writer has stored

@@ -1,30 +1,66 @@
 // Listing files on disk as cabinet entries.
 #include "tools/cabwriter/source_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <exception>
-#include <filesystem>
 #include <map>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "config/paths.h"
+#include "filerange/file_names.h"
+#include "text/utf8.h"
 
 namespace cabwriter {
 namespace {
-
-constexpr uint16_t AttributeReadOnly = 0x01;
-constexpr uint16_t AttributeHidden = 0x02;
-constexpr uint16_t AttributeSystem = 0x04;
-constexpr uint16_t AttributeArchive = 0x20;
 
 std::string LowerAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     }
     return text;
+}
+
+// Why the installer could not unpack a file of this name (one component of its path), or
+// nothing when it can.
+const char* RefusedNameReason(const std::string& component) {
+    if (!IsValidUtf8(component)) return "its name is not valid UTF-8";
+    if (!IsSafeNameComponent(component)) {
+        return "Windows cannot hold its name (a control character, one of < > : \" / \\ | ? *, a final dot or "
+               "space, or a device name such as CON, NUL or COM1)";
+    }
+    return nullptr;
+}
+
+// The files below folder (links to files count; links to folders are not followed), their
+// names prefixed with namePrefix and joined with backslashes.
+bool AddFilesBelow(const std::string& folder, const std::string& namePrefix, std::vector<CabinetEntry>& found,
+                   std::string& error) {
+    std::vector<std::string> names;
+    if (!ListFolder(folder, names)) {
+        error = "cannot list '" + folder + "'";
+        return false;
+    }
+    for (const std::string& component : names) {
+        const std::string path = folder + "/" + component;
+        const std::string name = namePrefix + component;
+        if (const char* reason = RefusedNameReason(component)) {
+            error = "'" + ShownName(name) + "' cannot be installed: " + reason;
+            return false;
+        }
+        if (IsPlainFolder(path)) {
+            if (!AddFilesBelow(path, name + "\\", found, error)) return false;
+            continue;
+        }
+        FileFacts facts;
+        if (!ReadFileFacts(path, facts) || !facts.regular) continue;  // a dangling link, a link to a folder, a pipe
+        if (name.size() > MaxNameLength) {
+            error = "name too long for a cabinet (" + std::to_string(name.size()) + " bytes, at most " +
+                    std::to_string(MaxNameLength) + "): " + name;
+            return false;
+        }
+        CabinetEntry entry;
+        if (!EntryFromFile(path, name, entry, error)) return false;
+        found.push_back(std::move(entry));
+    }
+    return true;
 }
 
 }  // namespace
@@ -65,29 +101,17 @@ void ClampEntryTimes(std::vector<CabinetEntry>& entries, std::time_t latest) {
 }
 
 bool EntryFromFile(const std::string& path, const std::string& name, CabinetEntry& entry, std::string& error) {
-#ifdef _WIN32
-    struct _stat64 info;
-    if (_stat64(path.c_str(), &info) != 0) {
-#else
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-#endif
+    FileFacts facts;
+    if (!ReadFileFacts(path, facts) || !facts.regular) {
         error = "cannot read '" + path + "'";
         return false;
     }
     entry = CabinetEntry();
     entry.name = name;
     entry.sourcePath = path;
-    entry.size = uint64_t(info.st_size);
-    DosDateTime(std::time_t(info.st_mtime), entry.date, entry.time);
-#ifdef _WIN32
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) attributes = FILE_ATTRIBUTE_ARCHIVE;
-    entry.attribs = uint16_t(attributes & (AttributeReadOnly | AttributeHidden | AttributeSystem | AttributeArchive));
-#else
-    entry.attribs = AttributeArchive;
-    if ((info.st_mode & S_IWUSR) == 0) entry.attribs |= AttributeReadOnly;
-#endif
+    entry.size = facts.size;
+    DosDateTime(std::time_t(facts.modified), entry.date, entry.time);
+    entry.attribs = facts.dosAttributes;
     return true;
 }
 
@@ -108,37 +132,12 @@ bool SortEntries(std::vector<CabinetEntry>& entries, std::string& error) {
 
 bool AddFolderFiles(const std::string& folder, const std::string& namePrefix, std::vector<CabinetEntry>& entries,
                     std::string& error) {
-    namespace fs = std::filesystem;
-    std::vector<CabinetEntry> found;
-    try {
-        std::error_code failure;
-        fs::path root(folder);
-        if (!fs::is_directory(root, failure)) {
-            error = "'" + folder + "' is not a folder";
-            return false;
-        }
-        fs::recursive_directory_iterator walk(root, failure), end;
-        for (; !failure && walk != end; walk.increment(failure)) {
-            if (!walk->is_regular_file(failure)) continue;
-            std::string name = namePrefix + walk->path().lexically_relative(root).generic_string();
-            std::replace(name.begin(), name.end(), '/', '\\');
-            if (name.size() > MaxNameLength) {
-                error = "name too long for a cabinet (" + std::to_string(name.size()) + " bytes, at most " +
-                        std::to_string(MaxNameLength) + "): " + name;
-                return false;
-            }
-            CabinetEntry entry;
-            if (!EntryFromFile(walk->path().string(), name, entry, error)) return false;
-            found.push_back(std::move(entry));
-        }
-        if (failure) {
-            error = "cannot list '" + folder + "': " + failure.message();
-            return false;
-        }
-    } catch (const std::exception& e) {
-        error = "cannot list '" + folder + "': " + e.what();
+    if (!IsFolder(folder)) {
+        error = "'" + folder + "' is not a folder";
         return false;
     }
+    std::vector<CabinetEntry> found;
+    if (!AddFilesBelow(folder, namePrefix, found, error)) return false;
     entries.insert(entries.end(), found.begin(), found.end());
     return SortEntries(entries, error);
 }

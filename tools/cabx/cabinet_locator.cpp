@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "filerange/file_names.h"
 #include "payload/payload_chain.h"
 
 namespace {
@@ -22,7 +23,7 @@ void SplitPath(const std::string& file, std::string& folder, std::string& name) 
 
 bool LocateCabinet(const std::string& file, CabinetLocation& location, std::string& why) {
     SplitPath(file, location.folder, location.name);
-    std::FILE* f = std::fopen(file.c_str(), "rb");
+    std::FILE* f = OpenFile(file, "rb");
     if (f == nullptr) {
         why = "cannot open '" + file + "'";
         return false;

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "cab/cabinet.h"
@@ -15,12 +14,16 @@
 #include "cab/folder_claims.h"
 #include "payload/file_pieces.h"
 #include "config/paths.h"
+#include "text/utf8.h"
 #include "tools/cabx/cabinet_locator.h"
 #include "tools/cabx/entry_file.h"
+#include "tools/cabx/entry_text.h"
 #include "tools/cabx/file_client.h"
 #include "tools/cabx/folder_scan.h"
 #include "tools/cabx/folder_test.h"
 #include "tools/cabx/hash_pipeline.h"
+#include "tools/console/console_text.h"
+#include "tools/threads/threads.h"
 
 namespace {
 
@@ -59,17 +62,17 @@ void HashSink(void* context, const void* data, uint32_t size) {
     HashBytes(static_cast<Run*>(context)->hashing, data, size);
 }
 
-void Refuse(Run& run, const char* name, const std::string& sentence) {
+void Refuse(Run& run, const std::string& name, const std::string& sentence) {
     run.failureName = name;
     run.failureSentence = sentence;
 }
 
-void PrintListLine(const cab::Notification& n) {
+void PrintListLine(const cab::Notification& n, const std::string& name) {
     const char attributes[6] = {n.attribs & 0x01 ? 'r' : '-', n.attribs & 0x02 ? 'h' : '-',
                                 n.attribs & 0x04 ? 's' : '-', n.attribs & 0x20 ? 'a' : '-',
                                 n.attribs & 0x40 ? 'x' : '-', '\0'};
-    std::printf("%10lu  %s  %s  %s\n", static_cast<unsigned long>(static_cast<uint32_t>(n.size)),
-                cab::FormatDosDateTime(n.date, n.time).c_str(), attributes, n.str1);
+    PrintText(stdout, "%10lu  %s  %s  %s\n", static_cast<unsigned long>(static_cast<uint32_t>(n.size)),
+                cab::FormatDosDateTime(n.date, n.time).c_str(), attributes, name.c_str());
 }
 
 // An entry's name, or for a piece of a large file (payload/file_pieces.h) the whole file's
@@ -95,7 +98,8 @@ int OpenEntryFile(Run& run, const std::string& entry) {
     const std::string& name = target.name;
     std::vector<std::string> components;
     if (!SplitRelativeName(name.substr(prefix.size()), components)) {
-        Refuse(run, "UnsafeEntryName", "The entry '" + name + "' would be written outside the folder.");
+        Refuse(run, "UnsafeEntryName",
+               "The entry '" + ShownName(name) + "' would be written outside the folder, or names no file Windows can hold.");
         return -1;
     }
     std::string path = run.options->directory;
@@ -104,7 +108,7 @@ int OpenEntryFile(Run& run, const std::string& entry) {
     MakeDirectories(DirectoryPart(path));
     const int handle = target.piece > 1 ? OpenOutputFile(path, true) : OpenOutputFile(path);
     if (handle == -1) {
-        Refuse(run, "TargetFileError", "The file '" + path + "' could not be created.");
+        Refuse(run, "TargetFileError", "The file '" + path + "' could not be created: " + LastSystemErrorText() + ".");
         return -1;
     }
     run.outputPath = path;
@@ -121,21 +125,27 @@ int Notify(int kind, cab::Notification* n) {
             return -1;
         }
         if (!ClaimFolder(run, n->iFolder)) return 0;
-        run.entry = n->str1;
+        {
+            CommandFailure refused;
+            if (!ReadEntryText(*n, run.entry, refused)) {
+                Refuse(run, refused.name, refused.sentence);
+                return -1;
+            }
+        }
         switch (run.options->command) {
         case CabxOptions::List:
-            PrintListLine(*n);
+            PrintListLine(*n, run.entry);
             return 0;
         case CabxOptions::Test:
             return OpenOutputSink(HashSink, &run);
         case CabxOptions::Extract:
-            return OpenEntryFile(run, n->str1);
+            return OpenEntryFile(run, run.entry);
         }
         return 0;
     case cab::CloseFileInfo: {
+        const EntryName target = NameOf(run.entry);
         run.entry.clear();
         const bool closed = CloseFile(n->handle) == 0;
-        const EntryName target = NameOf(n->str1);
         const bool whole = target.piece == target.pieces;  // a file, or the last of its pieces
         if (run.options->command == CabxOptions::Test) {
             if (whole) EndHashedEntry(run.hashing, target.name);
@@ -198,10 +208,13 @@ bool ExtractFoldersSideBySide(const CabxOptions& options, const CabinetLocation&
         runs[i].shared = &shared;
         runs[i].id = int(i) + 1;
     }
-    std::vector<std::thread> passes;
-    for (size_t i = 1; i < runs.size(); ++i) passes.emplace_back(RunPass, std::ref(runs[i]), std::cref(location));
+    ThreadGroup passes;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        Run* run = &runs[i];
+        if (!passes.Start([run, &location] { RunPass(*run, location); })) RunPass(*run, location);
+    }
     RunPass(runs[0], location);
-    for (std::thread& pass : passes) pass.join();
+    passes.JoinAll();
 
     const Run* first = nullptr;
     for (const Run& run : runs) {
@@ -219,14 +232,14 @@ int RunCommand(const CabxOptions& options) {
     CabinetLocation location;
     std::string why;
     if (!LocateCabinet(options.file, location, why)) {
-        std::fprintf(stderr, "cabx: NotACabinet: %s.\n", why.c_str());
+        PrintText(stderr, "cabx: NotACabinet: %s.\n", why.c_str());
         return 1;
     }
     if (location.inInstaller) {
         RegisterCabinetRange(location.folder + location.name, location.offset, location.length);
     }
     int status = 0;
-    const unsigned threads = std::thread::hardware_concurrency();
+    const unsigned threads = ProcessorCount();
     if (options.command == CabxOptions::Test && TestFoldersSideBySide(location, threads, stdout, status)) return status;
     if (options.command == CabxOptions::Extract && ExtractFoldersSideBySide(options, location, threads, status)) {
         return status;

@@ -1,26 +1,18 @@
-// Folders, times and attributes for extracted entries (see entry_file.h). Failures are ignored:
-// the entry's bytes are what matters, the rest is set where it can be.
+// Times and attributes for extracted entries (see entry_file.h). Failures are ignored: the
+// entry's bytes are what matters, the rest is set where it can be.
 #include "tools/cabx/entry_file.h"
 
 #include <ctime>
-#include <mutex>
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#ifdef _WIN32
-#include <sys/utime.h>
-#include <windows.h>
-#else
-#include <utime.h>
-#endif
 
 #include "cab/dos_time.h"
+#include "filerange/file_names.h"
+#include "tools/threads/threads.h"
 
 namespace {
 
 // mktime reads the time zone into state the C library shares between threads; extraction
 // passes side by side take turns.
-std::mutex TimeZoneLock;
+Mutex TimeZoneLock;
 
 // The entry's local time as the C library counts it.
 std::time_t DosToTime(uint16_t date, uint16_t time) {
@@ -33,7 +25,7 @@ std::time_t DosToTime(uint16_t date, uint16_t time) {
     t.tm_min = int(m.minute);
     t.tm_hour = int(m.hour);
     t.tm_isdst = -1;
-    std::lock_guard<std::mutex> hold(TimeZoneLock);
+    LockHold hold(TimeZoneLock);
     return std::mktime(&t);
 }
 
@@ -41,20 +33,6 @@ std::time_t DosToTime(uint16_t date, uint16_t time) {
 
 void SetEntryTimeAndAttributes(const std::string& path, uint16_t date, uint16_t time, uint16_t attribs) {
     const std::time_t when = DosToTime(date, time);
-    if (when != static_cast<std::time_t>(-1)) {
-#ifdef _WIN32
-        struct _utimbuf times = {when, when};
-        _utime(path.c_str(), &times);
-#else
-        struct utimbuf times = {when, when};
-        utime(path.c_str(), &times);
-#endif
-    }
-#ifdef _WIN32
-    // Read-only, hidden, system and archive; every other bit is not a file attribute.
-    const DWORD kept = attribs & 0x27;
-    SetFileAttributesA(path.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
-#else
-    if (attribs & 0x01) chmod(path.c_str(), 0444);
-#endif
+    if (when != static_cast<std::time_t>(-1)) SetFileModified(path, int64_t(when));
+    SetDosAttributes(path, attribs);
 }

@@ -4,18 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
-#include <mutex>
 #include <utility>
+#include <vector>
 
+#include "config/paths.h"
+#include "filerange/file_names.h"
 #include "filerange/file_range.h"
 #include "tools/cabx/read_cache.h"
-
-#ifndef _WIN32
-#include <dirent.h>
-#include <strings.h>
-#endif
+#include "tools/threads/threads.h"
 
 namespace {
 
@@ -37,7 +34,7 @@ struct OpenHandle {
 // in no fixed order). Its destructor then frees garbage, and one `cabx.exe test` in several
 // crashed as its threads ended.
 struct HandleTable {
-    std::mutex lock;
+    Mutex lock;
     std::deque<OpenHandle> slots;
 };
 HandleTable handles;
@@ -45,7 +42,7 @@ std::string rangePath;
 FileRange registeredRange;
 
 int AddHandle(const OpenHandle& h) {
-    std::lock_guard<std::mutex> hold(handles.lock);
+    LockHold hold(handles.lock);
     for (size_t i = 0; i < handles.slots.size(); ++i) {
         if (!handles.slots[i].used) {
             handles.slots[i] = h;
@@ -59,7 +56,7 @@ int AddHandle(const OpenHandle& h) {
 }
 
 OpenHandle* Find(int handle) {
-    std::lock_guard<std::mutex> hold(handles.lock);
+    LockHold hold(handles.lock);
     if (handle < 1 || handle > static_cast<int>(handles.slots.size())) return nullptr;
     OpenHandle& h = handles.slots[handle - 1];
     return h.used ? &h : nullptr;
@@ -68,26 +65,24 @@ OpenHandle* Find(int handle) {
 // Empties a slot of the calling thread's for the next AddHandle.
 void FreeHandle(OpenHandle& h) {
     OpenHandle empty;
-    std::lock_guard<std::mutex> hold(handles.lock);
+    LockHold hold(handles.lock);
     std::swap(h, empty);
 }
 
-// The name as written, or else a file of its folder whose name matches without regard to case.
+// The name as written, or else a file of its folder whose name matches without regard to case
+// (Windows' own file names already match so).
 std::FILE* OpenForReading(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
 #ifndef _WIN32
     if (file != nullptr) return file;
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-                file = std::fopen((folder + "/" + entry->d_name).c_str(), "rb");
-                break;
-            }
+    std::vector<std::string> names;
+    if (ListFolder(folder, names)) {
+        for (const std::string& found : names) {
+            if (UpperCase(found) == UpperCase(name)) return OpenFile(folder + "/" + found, "rb");
         }
-        closedir(dir);
     }
 #endif
     return file;
@@ -140,7 +135,7 @@ void RegisterCabinetRange(const std::string& path, int64_t offset, int64_t lengt
 
 int OpenOutputFile(const std::string& path, bool append) {
     OpenHandle h;
-    h.file = std::fopen(path.c_str(), append ? "ab" : "wb");
+    h.file = OpenFile(path, append ? "ab" : "wb");
     return h.file == nullptr ? -1 : AddHandle(h);
 }
 

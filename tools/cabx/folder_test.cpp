@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #ifdef __linux__
@@ -23,9 +21,13 @@
 
 #include "cab/cabinet.h"
 #include "cab/folder_claims.h"
+#include "text/utf8.h"
+#include "tools/cabx/entry_text.h"
 #include "tools/cabx/file_client.h"
 #include "tools/cabx/folder_scan.h"
 #include "tools/cabx/md5.h"
+#include "tools/console/console_text.h"
+#include "tools/threads/threads.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ struct FolderTest {
     const CabinetLocation* location;
     std::FILE* out;                       // where the lines go
     cab::FolderClaims claims;             // per folder: the thread decoding it
-    std::mutex lock;                      // guards what follows
+    Mutex lock;                           // guards what follows
     std::vector<std::string> lines;       // per entry, once hashed
     std::vector<bool> done;
     size_t printed = 0;                   // entries whose lines are out
@@ -48,11 +50,11 @@ struct FolderTest {
 
 // Records entry `index`'s line and prints every line that is now next in order.
 void Complete(FolderTest& t, size_t index, std::string line) {
-    std::lock_guard<std::mutex> hold(t.lock);
+    LockHold hold(t.lock);
     t.lines[index] = std::move(line);
     t.done[index] = true;
     while (t.printed < t.done.size() && t.printed < t.firstFailure && t.done[t.printed]) {
-        std::fputs(t.lines[t.printed].c_str(), t.out);
+        WriteText(t.out, t.lines[t.printed]);
         t.lines[t.printed].clear();
         ++t.printed;
     }
@@ -106,6 +108,7 @@ struct Worker {
     int id;                  // 1 and up
     size_t entry = 0;        // index of the entry being offered
     std::string entryName;   // the accepted entry being decoded
+    CommandFailure refused;  // the entry's name is none: the failure to report instead
     bool decoding = false;
     bool stopped = false;    // it gave up on an entry after a failure
     size_t capacity = 0;
@@ -247,9 +250,9 @@ int WorkerNotify(int kind, cab::Notification* n) {
         }
         // A folder the scan did not see (the list changed under us) is left to the other pass.
         if (t.claims.Claim(n->iFolder, w.id) != cab::FolderClaim::Mine) return 0;
-        w.entries.push_back(BatchedEntry{w.entry - 1, n->str1, Md5(), false});
+        if (!ReadEntryText(*n, w.entryName, w.refused)) return -1;
+        w.entries.push_back(BatchedEntry{w.entry - 1, w.entryName, Md5(), false});
         Md5Begin(w.entries.back().md5);
-        w.entryName = n->str1;
         w.decoding = true;
         return OpenOutputSink(BatchSink, &w);
     }
@@ -278,13 +281,17 @@ void RunWorker(Worker& w) {
     HashBatch(w, true);
     if (ok || w.stopped) return;
     // The failure at the earliest entry is the one reported, as one pass would have met it first.
-    std::lock_guard<std::mutex> hold(t.lock);
-    const size_t at = w.decoding ? w.entry - 1 : w.entry;
+    LockHold hold(t.lock);
+    const size_t at = w.decoding || !w.refused.name.empty() ? w.entry - 1 : w.entry;
     if (at < t.firstFailure) {
         t.firstFailure = at;
-        t.failure.name = cab::ErrorName(error.code);
-        t.failure.sentence = cab::ErrorSentence(error.code);
-        t.failure.entry = w.decoding ? w.entryName : std::string();
+        if (!w.refused.name.empty()) {
+            t.failure = w.refused;
+        } else {
+            t.failure.name = cab::ErrorName(error.code);
+            t.failure.sentence = cab::ErrorSentence(error.code);
+            t.failure.entry = w.decoding ? w.entryName : std::string();
+        }
     }
 }
 
@@ -292,8 +299,8 @@ void RunWorker(Worker& w) {
 
 void PrintFailure(const CommandFailure& failure) {
     std::string sentence = failure.sentence;
-    if (!failure.entry.empty()) sentence += " (entry '" + failure.entry + "')";
-    std::fprintf(stderr, "cabx: %s: %s\n", failure.name.c_str(), sentence.c_str());
+    if (!failure.entry.empty()) sentence += " (entry '" + ShownName(failure.entry) + "')";
+    PrintText(stderr, "cabx: %s: %s\n", failure.name.c_str(), sentence.c_str());
 }
 
 bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, std::FILE* out, int& exitStatus) {
@@ -310,7 +317,7 @@ bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, st
     test.done.resize(scan.folders.size());
     const unsigned count = threads < folders ? threads : unsigned(folders);
     std::vector<Worker> workers(count);
-    std::vector<std::thread> running;
+    ThreadGroup running;
     for (unsigned i = 0; i < count; ++i) {
         workers[i].test = &test;
         workers[i].id = int(i) + 1;
@@ -318,8 +325,12 @@ bool TestFoldersSideBySide(const CabinetLocation& location, unsigned threads, st
         workers[i].batch.reset(AllocateBatch(workers[i].capacity));
         if (!workers[i].batch) return false;  // out of memory: left to the one-pass test
     }
-    for (Worker& worker : workers) running.emplace_back(RunWorker, std::ref(worker));
-    for (std::thread& thread : running) thread.join();
+    for (size_t i = 1; i < workers.size(); ++i) {
+        Worker* worker = &workers[i];
+        if (!running.Start([worker] { RunWorker(*worker); })) RunWorker(*worker);
+    }
+    RunWorker(workers[0]);
+    running.JoinAll();
     if (test.firstFailure != SIZE_MAX) {
         std::fflush(out);
         PrintFailure(test.failure);

@@ -6,17 +6,16 @@
 #include "tools/cabx/hash_pipeline.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "tools/console/console_text.h"
 #include "tools/cabx/md5.h"
+#include "tools/threads/threads.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -69,12 +68,12 @@ void CopyIntoChunk(uint8_t* to, const uint8_t* from, size_t size) {
 }  // namespace
 
 struct HashPipeline {
-    std::mutex lock;
-    std::condition_variable changed;
+    Mutex lock;
+    Condition changed;
     std::deque<Chunk> queue;   // filled chunks, oldest first
     std::vector<Chunk> spare;  // emptied chunks, their memory kept
     Chunk current;             // the one being filled
-    std::thread worker;
+    ThreadGroup worker;
     Md5 md5;                   // the entry being hashed (worker thread only)
 };
 
@@ -84,7 +83,7 @@ void HashChunk(HashPipeline& p, const Chunk& chunk) {
     size_t at = 0;
     for (const EntryEnd& end : chunk.ends) {
         Md5Update(p.md5, chunk.bytes.get() + at, end.offset - at);
-        std::printf("%s  %s\n", Md5End(p.md5).c_str(), end.name.c_str());
+        PrintText(stdout, "%s  %s\n", Md5End(p.md5).c_str(), end.name.c_str());
         Md5Begin(p.md5);
         at = end.offset;
     }
@@ -96,17 +95,17 @@ void Work(HashPipeline* p) {
     for (;;) {
         Chunk chunk;
         {
-            std::unique_lock<std::mutex> hold(p->lock);
-            p->changed.wait(hold, [p] { return !p->queue.empty(); });
+            LockHold hold(p->lock);
+            p->changed.WaitUntil(p->lock, [p] { return !p->queue.empty(); });
             chunk = std::move(p->queue.front());
             p->queue.pop_front();
         }
-        p->changed.notify_all();
+        p->changed.WakeAll();
         HashChunk(*p, chunk);
         if (chunk.last) return;
         chunk.size = 0;
         chunk.ends.clear();
-        std::lock_guard<std::mutex> hold(p->lock);
+        LockHold hold(p->lock);
         p->spare.push_back(std::move(chunk));
     }
 }
@@ -116,23 +115,24 @@ void Hand(HashPipeline* p, bool last) {
     _mm_sfence();  // the streaming stores reach memory before the chunk changes hands
 #endif
     p->current.last = last;
-    std::unique_lock<std::mutex> hold(p->lock);
-    p->changed.wait(hold, [p] { return p->queue.size() < ChunksInFlight; });
-    p->queue.push_back(std::move(p->current));
-    p->current = Chunk();
-    if (!p->spare.empty()) {
-        p->current = std::move(p->spare.back());
-        p->spare.pop_back();
+    {
+        LockHold hold(p->lock);
+        p->changed.WaitUntil(p->lock, [p] { return p->queue.size() < ChunksInFlight; });
+        p->queue.push_back(std::move(p->current));
+        p->current = Chunk();
+        if (!p->spare.empty()) {
+            p->current = std::move(p->spare.back());
+            p->spare.pop_back();
+        }
     }
-    hold.unlock();
-    p->changed.notify_all();
+    p->changed.WakeAll();
 }
 
 }  // namespace
 
 HashPipeline* StartHashPipeline() {
     auto* p = new HashPipeline();
-    p->worker = std::thread(Work, p);
+    p->worker.Start([p] { Work(p); });
     return p;
 }
 
@@ -185,6 +185,6 @@ void EndHashedEntry(HashPipeline* p, const std::string& name) {
 
 void FinishHashPipeline(HashPipeline* p) {
     Hand(p, true);
-    p->worker.join();
+    p->worker.JoinAll();
     delete p;
 }

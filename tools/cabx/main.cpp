@@ -1,10 +1,11 @@
 // cabx: lists, tests and extracts cabinets, and the cabinet inside an installer built by this
 // project, with the installer's own decoder. Exit codes: 0 success, 1 failure, 2 usage error.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/cabx/commands.h"
+#include "tools/console/console_text.h"
+#include "tools/console/tool_main.h"
 
 namespace {
 
@@ -24,15 +25,16 @@ const char Usage[] =
     "Exit status: 0 success, 1 failure (the error's name and a sentence on stderr), 2 usage.\n";
 
 int UsageError(const char* message) {
-    std::fprintf(stderr, "cabx: %s\n%s", message, Usage);
+    PrintText(stderr, "cabx: %s\n%s", message, Usage);
     return 2;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(Usage, stdout);
+int ToolMain(const std::vector<std::string>& argv) {
+    const int argc = int(argv.size());
+    if (argc >= 2 && (argv[1] == "--help" || argv[1] == "-h")) {
+        WriteText(stdout, Usage);
         return 0;
     }
     if (argc < 2) return UsageError("no command given");
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     }
 
     int i = 2;
-    for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {
+    for (; i < argc && argv[i].size() > 1 && argv[i][0] == '-'; ++i) {
         const std::string flag = argv[i];
         if (options.command != CabxOptions::Extract || (flag != "-d" && flag != "-p")) {
             return UsageError(("unknown option '" + flag + "'").c_str());

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "filerange/file_names.h"
 #include "payload/file_pieces.h"
 #include "tools/cabwriter/cabinet_set_writer.h"
+#include "tools/console/console_text.h"
 
 namespace {
 
@@ -54,13 +56,13 @@ std::string SetFileName(const std::string& path, size_t index, size_t count, con
 
 PendingFiles::~PendingFiles() {
     if (committed_) return;
-    for (const std::string& path : paths_) std::remove((path + PendingSuffix).c_str());
+    for (const std::string& path : paths_) RemoveFile(path + PendingSuffix);
 }
 
 std::FILE* PendingFiles::Create(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen((path + PendingSuffix).c_str(), "wb");
+    std::FILE* file = OpenFile(path + PendingSuffix, "wb");
     if (!file) {
-        error = "cannot create '" + path + PendingSuffix + "'";
+        error = "cannot create '" + path + PendingSuffix + "': " + LastSystemErrorText();
         return nullptr;
     }
     paths_.push_back(path);
@@ -69,9 +71,8 @@ std::FILE* PendingFiles::Create(const std::string& path, std::string& error) {
 
 bool PendingFiles::Commit(std::string& error) {
     for (const std::string& path : paths_) {
-        std::remove(path.c_str());  // rename does not replace a file on Windows
-        if (std::rename((path + PendingSuffix).c_str(), path.c_str()) != 0) {
-            error = "cannot create '" + path + "'";
+        if (!RenameFile(path + PendingSuffix, path)) {
+            error = "cannot create '" + path + "': " + LastSystemErrorText();
             return false;
         }
     }

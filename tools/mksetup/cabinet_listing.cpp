@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "cab/cab_format.h"
+#include "cab/entry_name.h"
 #include "filerange/file_position.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -84,7 +86,8 @@ bool ListCabinet(std::FILE* file, int64_t offset, CabinetListing& listing, std::
     for (uint16_t i = 0, n = ReadU16(header + cab::HeaderOffsetFileCount); i < n; ++i) {
         uint8_t fixed[cab::FileSize];
         ListedEntry entry;
-        if (!ReadExactly(file, fixed, sizeof fixed) || !ReadText(file, entry.name)) {
+        std::string stored;
+        if (!ReadExactly(file, fixed, sizeof fixed) || !ReadText(file, stored)) {
             error = "cabinet file list cut short";
             return false;
         }
@@ -94,6 +97,11 @@ bool ListCabinet(std::FILE* file, int64_t offset, CabinetListing& listing, std::
         entry.date = ReadU16(fixed + cab::FileOffsetDate);
         entry.time = ReadU16(fixed + cab::FileOffsetTime);
         entry.attribs = ReadU16(fixed + cab::FileOffsetAttributes);
+        if (!cab::EntryNameText(stored, entry.attribs, entry.name)) {
+            error = "the name of cabinet entry " + std::to_string(i + 1) + " is flagged UTF-8 and is not: '" +
+                    EscapedBytes(stored) + "'";
+            return false;
+        }
         listing.entries.push_back(entry);
     }
     return true;

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "filerange/file_names.h"
+
 bool HashFile(const std::string& path, Sha256Digest& digest, std::string& error) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = OpenFile(path, "rb");
     if (!in) {
         error = "cannot read '" + path + "'";
         return false;

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "cab/dos_time.h"
+#include "filerange/file_names.h"
 #include "payload/payload_chain.h"
 #include "filerange/file_position.h"
 #include "payload/pe_image.h"
 #include "payload/slice_table.h"
 #include "lang/language_tags.h"
+#include "tools/console/console_text.h"
 #include "tools/mksetup/cabinet_listing.h"
 #include "tools/mksetup/installer_defines.h"
 #include "tools/mksetup/package_check.h"
@@ -30,17 +32,17 @@ void PrintCabinetAt(std::FILE* file, int64_t offset, std::FILE* out) {
     CabinetListing listing;
     std::string error;
     if (!ListCabinet(file, offset, listing, error)) {
-        std::fprintf(out, "    (%s)\n", error.c_str());
+        PrintText(out, "    (%s)\n", error.c_str());
         return;
     }
-    std::fprintf(out, "    %zu entries in %zu folder(s), setID 0x%04X\n", listing.entries.size(),
+    PrintText(out, "    %zu entries in %zu folder(s), setID 0x%04X\n", listing.entries.size(),
                  listing.folders.size(), unsigned(listing.setId));
     for (size_t i = 0; i < listing.folders.size(); ++i) {
-        std::fprintf(out, "    folder %zu: %s, %u blocks\n", i, CompressionName(listing.folders[i].typeCompress).c_str(),
+        PrintText(out, "    folder %zu: %s, %u blocks\n", i, CompressionName(listing.folders[i].typeCompress).c_str(),
                      unsigned(listing.folders[i].blockCount));
     }
     for (const ListedEntry& entry : listing.entries) {
-        std::fprintf(out, "    %12u  %s  %s  %s\n", unsigned(entry.size),
+        PrintText(out, "    %12u  %s  %s  %s\n", unsigned(entry.size),
                      cab::FormatDosDateTime(entry.date, entry.time).c_str(), FormatAttributes(entry.attribs).c_str(),
                      entry.name.c_str());
     }
@@ -54,19 +56,19 @@ void PrintSlices(std::FILE* file, const PayloadRecord& record, const std::string
     std::string data;
     std::vector<Slice> slices;
     if (!ReadRecordBytes(file, record.offset, record.length, data) || !ParseSliceTable(data, slices)) {
-        std::fprintf(out, "    (not a slice table)\n");
+        PrintText(out, "    (not a slice table)\n");
         return;
     }
     for (const Slice& slice : slices) {
-        std::fprintf(out, "    slice %s: %llu bytes, sha256 %s\n", slice.name.c_str(), (unsigned long long)slice.size,
+        PrintText(out, "    slice %s: %llu bytes, sha256 %s\n", slice.name.c_str(), (unsigned long long)slice.size,
                      Sha256Hex(slice.sha256).c_str());
-        std::FILE* sliceFile = std::fopen((folder + slice.name).c_str(), "rb");
+        std::FILE* sliceFile = OpenFile(folder + slice.name, "rb");
         int64_t size = -1;
         if (sliceFile && SeekFileEnd(sliceFile)) size = FilePosition(sliceFile);
         if (!sliceFile) {
-            std::fprintf(out, "    (missing beside the installer)\n");
+            PrintText(out, "    (missing beside the installer)\n");
         } else if (size != int64_t(slice.size)) {
-            std::fprintf(out, "    (%lld bytes beside the installer)\n", (long long)size);
+            PrintText(out, "    (%lld bytes beside the installer)\n", (long long)size);
         } else {
             PrintCabinetAt(sliceFile, 0, out);
         }
@@ -77,18 +79,18 @@ void PrintSlices(std::FILE* file, const PayloadRecord& record, const std::string
 // The processor the program image was built for, from its PE headers.
 void PrintStub(std::FILE* file, std::FILE* out) {
     uint16_t machine = 0;
-    if (ReadPeMachine(file, machine)) std::fprintf(out, "    machine: %s\n", PeMachineName(machine).c_str());
-    else std::fprintf(out, "    (not a Windows executable)\n");
+    if (ReadPeMachine(file, machine)) PrintText(out, "    machine: %s\n", PeMachineName(machine).c_str());
+    else PrintText(out, "    (not a Windows executable)\n");
 }
 
 void PrintDefines(std::FILE* file, const PayloadRecord& record, std::FILE* out) {
     std::string text;
     if (!ReadRecordText(file, record.offset, record.length, text)) {
-        std::fprintf(out, "    (unreadable)\n");
+        PrintText(out, "    (unreadable)\n");
         return;
     }
     size_t end = text.find_first_of("\r\n");
-    std::fprintf(out, "    first line: %s\n", text.substr(0, end).c_str());
+    PrintText(out, "    first line: %s\n", text.substr(0, end).c_str());
 }
 
 // The package's languages, read as the installer reads them: cfg\ unpacked, its defines and the
@@ -99,21 +101,21 @@ void PrintLanguages(const std::string& path, const std::vector<std::string>& att
     std::string error;
     if (!ReadInstallerDefines(path, attachedDefines, defines, error, &cfgNames) ||
         !PackageLanguagesOf(defines, cfgNames, languages, error)) {
-        std::fprintf(out, "languages: (%s)\n", error.c_str());
+        PrintText(out, "languages: (%s)\n", error.c_str());
         return;
     }
-    std::fprintf(out, "languages:");
+    PrintText(out, "languages:");
     for (size_t i = 0; i < languages.size(); ++i) {
         const Language* language = FindLanguage(languages[i]);
-        std::fprintf(out, "%s %s %s%s", i ? "," : "", language->tag, language->ownName, i ? "" : " (default)");
+        PrintText(out, "%s %s %s%s", i ? "," : "", language->tag, language->ownName, i ? "" : " (default)");
     }
-    std::fprintf(out, "\n");
+    PrintText(out, "\n");
 }
 
 }  // namespace
 
 bool InspectInstaller(const std::string& path, std::FILE* out, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) {
         error = "cannot open '" + path + "'";
         return false;
@@ -124,7 +126,7 @@ bool InspectInstaller(const std::string& path, std::FILE* out, std::string& erro
         return true;
     });
     std::reverse(records.begin(), records.end());  // the walk runs from the end of the file
-    std::fprintf(out, "%s: %zu record(s)%s\n", path.c_str(), records.size(),
+    PrintText(out, "%s: %zu record(s)%s\n", path.c_str(), records.size(),
                  ok ? "" : " readable; the chain is broken before them");
     std::vector<std::string> attachedDefines;
     bool hasCabinet = false;
@@ -135,7 +137,7 @@ bool InspectInstaller(const std::string& path, std::FILE* out, std::string& erro
             attachedDefines.push_back(text.substr(0, text.find('\0')));
         }
         hasCabinet = hasCabinet || record.type == CabinetRecord;
-        std::fprintf(out, "record %zu: %-7s offset %lld, %lld bytes\n", i + 1, RecordTypeName(record.type),
+        PrintText(out, "record %zu: %-7s offset %lld, %lld bytes\n", i + 1, RecordTypeName(record.type),
                      (long long)record.offset, (long long)record.length);
         if (record.type == StubRecord) PrintStub(file, out);
         if (record.type == CabinetRecord) PrintCabinet(file, record, out);

@@ -1,11 +1,12 @@
 // Unpacking cfg\ through cabx's extraction and loading it as the installer does.
 #include "tools/mksetup/installer_defines.h"
 
-#include <filesystem>
 #include <random>
 
+#include "filerange/file_names.h"
 #include "tools/cabwriter/source_files.h"
 #include "tools/cabx/commands.h"
+#include "tools/console/console_text.h"
 #include "tools/mksetup/package_check.h"
 
 namespace {
@@ -14,21 +15,16 @@ constexpr char ConfigurationPrefix[] = "cfg\\";
 
 // A new, empty folder below the system's temporary folder.
 bool MakeScratchFolder(std::string& folder, std::string& error) {
-    std::error_code failed;
-    const std::filesystem::path temporary = std::filesystem::temp_directory_path(failed);
-    if (failed) {
-        error = "no temporary folder to unpack cfg\\ into (" + failed.message() + ")";
-        return false;
-    }
+    const std::string temporary = TemporaryFolder();
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path candidate = temporary / ("mksetup-" + std::to_string(random()));
-        if (std::filesystem::create_directory(candidate, failed)) {
-            folder = candidate.string();
+        const std::string candidate = temporary + "/mksetup-" + std::to_string(random());
+        if (CreateOneFolder(candidate)) {
+            folder = candidate;
             return true;
         }
     }
-    error = "cannot make a folder in '" + temporary.string() + "' to unpack cfg\\ into";
+    error = "cannot make a folder in '" + temporary + "' to unpack cfg\\ into: " + LastSystemErrorText();
     return false;
 }
 
@@ -80,7 +76,6 @@ bool ReadInstallerDefines(const std::string& installerPath, const std::vector<st
         cabwriter::AddFolderFiles(folder, "", entries, unused);
         for (const cabwriter::CabinetEntry& entry : entries) cfgNames->push_back(entry.name);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    RemoveFolderTree(folder);
     return ok;
 }

@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
+#include "filerange/file_names.h"
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
 #include "payload/slice_table.h"
 #include "tools/cabwriter/cabinet_set_writer.h"
+#include "tools/console/console_text.h"
 #include "tools/mksetup/cabinet_files.h"
 #include "tools/mksetup/file_hash.h"
 #include "tools/cabwriter/source_files.h"
@@ -23,7 +24,7 @@ bool WriteTrailer(std::FILE* out, uint64_t length, PayloadRecordType type) {
 
 // Copies a whole file as a record's data; length receives its size.
 bool AppendFile(const std::string& path, std::FILE* out, uint64_t& length, std::string& error) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = OpenFile(path, "rb");
     if (!in) {
         error = "cannot read '" + path + "'";
         return false;
@@ -73,9 +74,8 @@ bool EndRecord(std::FILE* out, uint64_t& position, uint64_t length, PayloadRecor
 }
 
 uint64_t FileSize(const std::string& path) {
-    std::error_code failed;
-    const uintmax_t size = std::filesystem::file_size(path, failed);
-    return failed ? 0 : uint64_t(size);
+    FileFacts facts;
+    return ReadFileFacts(path, facts) ? facts.size : 0;
 }
 
 // The cabinet set: its first cabinet as the cabinet record, the others as slices beside
@@ -183,7 +183,7 @@ namespace {
 // only an uninstaller of the same one sees them there.
 bool AddUninstaller(const InstallerInputs& inputs, std::vector<cabwriter::CabinetEntry>& entries, std::string& error) {
     uint16_t stubMachine = 0;
-    std::FILE* stub = std::fopen(inputs.stubPath.c_str(), "rb");
+    std::FILE* stub = OpenFile(inputs.stubPath, "rb");
     bool read = stub && ReadPeMachine(stub, stubMachine);
     if (stub) std::fclose(stub);
     std::string whyNot;
@@ -213,9 +213,9 @@ bool BuildInstaller(const InstallerInputs& inputs, const std::string& outputPath
     if (inputs.latestFileTime >= 0) cabwriter::ClampEntryTimes(entries, std::time_t(inputs.latestFileTime));
     if (!SplitLargeEntries(entries, inputs.pieceBytes, error)) return false;
     std::string temporary = outputPath + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    std::FILE* out = OpenFile(temporary, "wb");
     if (!out) {
-        error = "cannot create '" + temporary + "'";
+        error = "cannot create '" + temporary + "': " + LastSystemErrorText();
         return false;
     }
     error.clear();
@@ -224,13 +224,12 @@ bool BuildInstaller(const InstallerInputs& inputs, const std::string& outputPath
     if (std::fclose(out) != 0) ok = false;
     ok = ok && slices.Commit(error);
     if (ok) {
-        std::remove(outputPath.c_str());  // rename does not replace a file on Windows
-        ok = std::rename(temporary.c_str(), outputPath.c_str()) == 0;
-        if (!ok) error = "cannot create '" + outputPath + "'";
+        ok = RenameFile(temporary, outputPath);
+        if (!ok) error = "cannot create '" + outputPath + "': " + LastSystemErrorText();
     }
     if (!ok) {
         if (error.empty()) error = "write error on '" + outputPath + "'";
-        std::remove(temporary.c_str());
+        RemoveFile(temporary);
     }
     return ok;
 }

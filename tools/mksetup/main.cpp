@@ -4,16 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cab/cab_format.h"
+#include "filerange/file_names.h"
 #include "payload/pe_image.h"
 #include "tools/cabwriter/cabinet_writer.h"
 #include "tools/cabwriter/source_files.h"
+#include "tools/console/console_text.h"
+#include "tools/console/tool_main.h"
 #include "tools/mksetup/inspect.h"
 #include "tools/mksetup/installer_image.h"
 #include "tools/mksetup/package_check.h"
@@ -37,7 +39,7 @@ const char DefaultSliceText[] = "2047M, just under 2 GB";
 
 void PrintUsage(std::FILE* out) {
     std::string methods = cabwriter::CompressionNames();
-    std::fprintf(out,
+    PrintText(out,
                  "usage: mksetup [-o SETUP.EXE] [--arch x86|x64] [--stub FILE] [--compress %s] [--level N]\n"
                  "               [--folder-size MB] [--threads N] [--slice-size SIZE] [--defines FILE]...\n"
                  "               [--uninstaller] PACKAGE_DIR\n"
@@ -90,12 +92,12 @@ void PrintUsage(std::FILE* out) {
 }
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "mksetup: %s\n(try mksetup --help)\n", message.c_str());
+    PrintText(stderr, "mksetup: %s\n(try mksetup --help)\n", message.c_str());
     return ExitUsage;
 }
 
 int Failure(const std::string& message) {
-    std::fprintf(stderr, "mksetup: %s\n", message.c_str());
+    PrintText(stderr, "mksetup: %s\n", message.c_str());
     return ExitFailed;
 }
 
@@ -200,22 +202,17 @@ bool ReadCommandLine(const std::vector<std::string>& args, OptionSet options, Pa
     return true;
 }
 
-bool IsFolder(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::is_directory(path, ignored);
-}
-
 // SOURCE_DATE_EPOCH, the convention of reproducible builds: when set, no stored file time is
 // later than it (seconds since 1970). False for a value that is no such number.
 bool LatestFileTime(int64_t& latest, std::string& error) {
     latest = -1;
-    const char* text = std::getenv("SOURCE_DATE_EPOCH");
-    if (!text) return true;
+    std::string text;
+    if (!ReadEnvironmentVariable("SOURCE_DATE_EPOCH", text)) return true;
     char* end = nullptr;
     errno = 0;
-    long long value = std::strtoll(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || errno != 0 || value < 0) {
-        error = "SOURCE_DATE_EPOCH is not a number of seconds: '" + std::string(text) + "'";
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < 0) {
+        error = "SOURCE_DATE_EPOCH is not a number of seconds: '" + text + "'";
         return false;
     }
     latest = value;
@@ -324,9 +321,9 @@ int RunWinget(const std::vector<std::string>& args) {
     WingetManifest manifest;
     std::vector<std::string> warnings;
     const bool described = DescribeForWinget(request, manifest, warnings, error);
-    for (const std::string& warning : warnings) std::fprintf(stderr, "mksetup: warning: %s\n", warning.c_str());
+    for (const std::string& warning : warnings) PrintText(stderr, "mksetup: warning: %s\n", warning.c_str());
     if (!described) return Failure(error);
-    std::fputs(FormatWingetManifest(manifest).c_str(), stdout);
+    WriteText(stdout, FormatWingetManifest(manifest));
     return ExitDone;
 }
 
@@ -357,7 +354,7 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
     }
     PackageCheckResult check;
     if (!CheckPackage(inputs.packageFolder + "/cfg", inputs.definesFiles, check)) return Failure(check.error);
-    for (const std::string& warning : check.warnings) std::fprintf(stderr, "mksetup: warning: %s\n", warning.c_str());
+    for (const std::string& warning : check.warnings) PrintText(stderr, "mksetup: warning: %s\n", warning.c_str());
 
     // A stub named with --stub alone may be built for either processor.
     inputs.stubPath = parsed.stub;
@@ -384,8 +381,9 @@ int RunBuild(const std::vector<std::string>& args, const char* argv0) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int ToolMain(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return ExitUsage;
+    std::vector<std::string> args(arguments.begin() + 1, arguments.end());
     if (args.empty()) {
         PrintUsage(stderr);
         return ExitUsage;
@@ -393,5 +391,5 @@ int main(int argc, char** argv) {
     if (args[0] == "cab") return RunCab(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "inspect") return RunInspect(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "winget") return RunWinget(std::vector<std::string>(args.begin() + 1, args.end()));
-    return RunBuild(args, argc > 0 ? argv[0] : nullptr);
+    return RunBuild(args, arguments[0].c_str());
 }

@@ -10,12 +10,13 @@
 #include "config/package_languages.h"
 #include "lang/text_ids.h"
 #include "tools/cabwriter/source_files.h"
+#include "filerange/file_names.h"
 #include "tools/mksetup/placeholder_ids.h"
 
 namespace {
 
 bool FileExists(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) return false;
     std::fclose(file);
     return true;
@@ -23,7 +24,7 @@ bool FileExists(const std::string& path) {
 
 // A defines record carries its text up to the first NUL byte; anything after one would be lost.
 bool HasNulByte(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) return false;
     int c;
     while ((c = std::fgetc(file)) != EOF) {

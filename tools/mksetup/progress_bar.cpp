@@ -6,13 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
+#include "tools/console/console_text.h"
 
 namespace {
 
@@ -36,7 +30,7 @@ std::string FormatProgress(uint64_t done, uint64_t total, double seconds) {
 }
 
 std::function<void(uint64_t, uint64_t)> TerminalProgress() {
-    if (!isatty(fileno(stderr))) return nullptr;
+    if (!IsTerminal(stderr)) return nullptr;
     using Clock = std::chrono::steady_clock;
     struct State {
         Clock::time_point start = Clock::now();
@@ -55,7 +49,7 @@ std::function<void(uint64_t, uint64_t)> TerminalProgress() {
         state->drawn = now;
         state->finished = last;
         const std::string line = FormatProgress(done, total, std::chrono::duration<double>(now - state->start).count());
-        std::fprintf(stderr, "\r%s%s", line.c_str(), last ? "\n" : "");
+        PrintText(stderr, "\r%s%s", line.c_str(), last ? "\n" : "");
         std::fflush(stderr);
     };
 }

@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "config/paths.h"
+#include "filerange/file_names.h"
 #include "payload/pe_image.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "text/wide.h"
 #else
 #include <unistd.h>
 #endif
@@ -18,11 +21,12 @@ constexpr const char* StubName = "setup-stub.exe";
 
 // The running executable's own path; argv[0] when the system does not tell.
 std::string ExecutablePath(const char* argv0) {
-    char buffer[4096];
 #ifdef _WIN32
-    DWORD got = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-    if (got > 0 && got < sizeof buffer) return std::string(buffer, got);
+    wchar_t buffer[32768];
+    DWORD got = GetModuleFileNameW(nullptr, buffer, DWORD(sizeof buffer / sizeof buffer[0]));
+    if (got > 0 && got < sizeof buffer / sizeof buffer[0]) return Narrow(std::wstring_view(buffer, got));
 #else
+    char buffer[4096];
     ssize_t got = readlink("/proc/self/exe", buffer, sizeof buffer);
     if (got > 0 && size_t(got) < sizeof buffer) return std::string(buffer, size_t(got));
 #endif
@@ -32,7 +36,7 @@ std::string ExecutablePath(const char* argv0) {
 }  // namespace
 
 bool StubIsFor(const std::string& path, uint16_t machine, std::string& whyNot) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) {
         whyNot = "missing or unreadable";
         return false;

@@ -5,7 +5,8 @@
 
 #include "config/entry_defines.h"
 #include "config/paths.h"
-#include "driver/payload_location.h"
+#include "filerange/file_names.h"
+#include "payload/payload_location.h"
 #include "payload/pe_image.h"
 #include "tools/mksetup/file_hash.h"
 #include "tools/mksetup/installer_defines.h"
@@ -21,7 +22,7 @@ constexpr size_t MaxDisplayVersionLength = 128;
 
 // The stub's processor and the payload, read as the installer reads its own file.
 bool ReadInstallerFile(const std::string& path, uint16_t& machine, PayloadChainResult& payload, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (!file) {
         error = "cannot open '" + path + "'";
         return false;
@@ -48,7 +49,8 @@ bool ReadInstallerFile(const std::string& path, uint16_t& machine, PayloadChainR
     return true;
 }
 
-// A define's value as the installer uses it: expanded (the documents are UTF-8 once read).
+// A define's value as the installer uses it: expanded (the documents were read into UTF-8 in
+// the encoding they declare).
 std::string ExpandedDefine(const DefineTable& defines, const char* name) { return defines.Expand(defines.Lookup(name)); }
 
 }  // namespace

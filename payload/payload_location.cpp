@@ -1,5 +1,5 @@
 // Locating the installer's cabinet record and collecting its defines texts.
-#include "driver/payload_location.h"
+#include "payload/payload_location.h"
 
 #include "payload/payload_chain.h"
 
