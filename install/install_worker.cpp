@@ -85,7 +85,7 @@ void RunInstallWorker() {
         FatalMessage(SetupText(TextId::InstallLogFailed, {{"path", logPath}}));
         ok = false;
     }
-    std::string props = Installer().Workspace + "\\props.xml";
+    std::string props = Installer().Workspace + "\\" + Installer().ChosenFiles.props;
     if (!CopyFileW(WidePath(props).c_str(), WidePath(PropsCopyName(logPath)).c_str(), FALSE)) {
         NoteFailure(ExitSetupFailed);
         FatalMessage(SetupText(TextId::PropsCopyFailed));

@@ -20,6 +20,7 @@
 #include "filerange/file_names.h"
 #include "install/shell_folders.h"
 #include "lang/builtin_texts.h"
+#include "lang/language_choice.h"
 #include "setup/directx_query.h"
 #include "setup/wizard.h"
 #include "text/wide.h"
@@ -122,12 +123,13 @@ int RunInstaller() {
     const bool understood = ParseSetupSwitches(words, state.Switches, error);
     if (!state.Switches.logPath.empty()) OpenRunLog(state.Switches.logPath);
     RunLog("Setup started: " + commandLine);
+    state.Language = StartLanguage(state.Switches.language, GetUserDefaultUILanguage());
     if (!understood || state.Switches.help) {
         // The usage is what /HELP asks for, and the answer to a command line not understood;
         // a very silent run shows nothing, its log says why it stopped (in English, as the rest
         // of the log).
         if (!understood) RunLog("Error: " + SwitchErrorText(error, "en"));
-        const std::string language = state.Switches.language.empty() ? std::string("en") : state.Switches.language;
+        const std::string& language = state.Language;
         const std::string usage = SetupUsageText(language);
         const std::string text = understood ? usage : SwitchErrorText(error, language) + "\n\n" + usage;
         if (state.Switches.mode != SetupMode::VerySilent || state.Switches.help) {

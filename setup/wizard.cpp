@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "config/language_texts.h"
 #include "config/paths.h"
 #include "driver/cabinet_extractor.h"
 #include "driver/commands.h"
@@ -17,6 +18,7 @@
 #include "driver/workspace.h"
 #include "install/directx_version.h"
 #include "setup/directx_query.h"
+#include "setup/run_language.h"
 #include "install/install_log.h"
 #include "install/install_worker.h"
 #include "text/wide.h"
@@ -49,24 +51,39 @@ void DirectXGate(DirectXQuery& query) {
     ExitProcess(ExitDirectXTooOld);
 }
 
-// The configuration, loaded between the Prepare page and the Welcome page. Returns false when a
-// failure sends the loop straight to its transition.
-bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
-    PageResources& pages = Pages();
-    pages.LogoBitmap = LoadPicture(installer.ExtractDestination + "logo.bmp");
-    pages.ProductBitmap = LoadPicture(installer.ExtractDestination + "product.bmp");
+// A props.xml into table; false, with its box, when it cannot be read.
+bool LoadProperties(InstallerState& installer, PropertyTable& table, const std::string& path) {
+    if (table.Load(path)) return true;
+    std::string text = SetupText(TextId::PropertiesError, {{"error", table.ErrorText()}});
+    if (!SilentRun()) RunLog("Error: " + text);
+    ShowBox(nullptr, text, SetupText(TextId::PropertiesErrorTitle), MB_OK | MB_ICONERROR, IDOK);
+    installer.Aborted = true;
+    installer.NoAbortPage = true;
+    return false;
+}
 
-    PropertyTable& properties = Properties();
-    if (!properties.Load(installer.Workspace + "\\props.xml")) {
-        std::string text = SetupText(TextId::PropertiesError, {{"error", properties.ErrorText()}});
-        if (!SilentRun()) RunLog("Error: " + text);
-        ShowBox(nullptr, text, SetupText(TextId::PropertiesErrorTitle), MB_OK | MB_ICONERROR, IDOK);
+// The configuration, loaded between the Prepare page and the Welcome page, in the language
+// chosen first. Returns false when a failure sends the loop straight to its transition.
+bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
+    std::string defaultLanguage;
+    if (!ChooseRunLanguage(installer, defaultLanguage)) {
+        // Nothing of the package has been shown yet, not even its texts: no Abort page.
         installer.Aborted = true;
         installer.NoAbortPage = true;
         return false;
     }
+    const LanguageFiles& files = installer.ChosenFiles;
+    PageResources& pages = Pages();
+    pages.LogoBitmap = LoadPicture(installer.ExtractDestination + files.logo);
+    pages.ProductBitmap = LoadPicture(installer.ExtractDestination + files.product);
+
+    PropertyTable& properties = Properties();
+    PropertyTable languageProperties;
+    const bool ownTexts = installer.Language != defaultLanguage;
+    if (!LoadProperties(installer, properties, installer.Workspace + "\\props.xml")) return false;
+    if (ownTexts && !LoadProperties(installer, languageProperties, installer.ExtractDestination + files.props)) return false;
     DefineTable& defines = Defines();
-    for (const auto& [id, text] : properties.Strings) defines.Set(id, text);
+    SetLanguageTexts(defines, installer.Language, properties, ownTexts ? &languageProperties : nullptr);
 
     InstallConfig& config = Config();
     if (!config.Load(installer.ExtractDestination + "install.xml")) {
@@ -89,6 +106,8 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
     if (switches.hasDir) defines.Set("InstallPath", StripTrailingSeparator(switches.dir));
     if (switches.hasGroup) defines.Set("InstallGroup", StripTrailingSeparator(switches.group));
     defines.Set("MinDXVer", "3.0");
+    // The choice, over any value the package gives the name, for its registry values and commands.
+    defines.Set(LanguageDefine, installer.Language);
     DirectXGate(query);
     return true;
 }
