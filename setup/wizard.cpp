@@ -11,6 +11,7 @@
 #include "driver/cabinet_extractor.h"
 #include "driver/commands.h"
 #include "driver/extraction_state.h"
+#include "driver/heading_font.h"
 #include "driver/installer_state.h"
 #include "driver/messages.h"
 #include "driver/page_resources.h"
@@ -74,6 +75,7 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
     }
     const LanguageFiles& files = installer.ChosenFiles;
     PageResources& pages = Pages();
+    pages.HeadingFont = CreateHeadingFont(installer.Language);
     pages.LogoBitmap = LoadPicture(installer.ExtractDestination + files.logo);
     pages.ProductBitmap = LoadPicture(installer.ExtractDestination + files.product);
 
@@ -202,10 +204,8 @@ void CreatePageResources() {
     InitCommonControls();
     PageResources& pages = Pages();
     pages.PageBrush = CreateSolidBrush(RGB(218, 218, 218));
-    HDC screen = GetDC(GetDesktopWindow());
-    int height = -MulDiv(16, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(GetDesktopWindow(), screen);
-    pages.HeadingFont = CreateFontW(height, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial");
+    // In the start language until the package's is chosen (LoadConfiguration).
+    pages.HeadingFont = CreateHeadingFont(Installer().Language);
 }
 
 // Waits for the worker of a step that shows no page.
