@@ -2,19 +2,9 @@
 #include "config/setup_switches.h"
 
 #include "config/paths.h"
-
-const char SetupUsage[] =
-    "setup.exe [/SILENT | /VERYSILENT] [/DIR=\"path\"] [/GROUP=\"name\"] [/NOICONS] [/LOG=\"file\"]\n"
-    "\n"
-    "/SILENT\tinstall without questions, showing only the progress\n"
-    "/VERYSILENT\tinstall without any window\n"
-    "/DIR=\"path\"\tthe folder to install into\n"
-    "/GROUP=\"name\"\tthe Start-menu group\n"
-    "/NOICONS\tno Start-menu shortcuts\n"
-    "/LOG=\"file\"\twrite an account of the run to the file\n"
-    "/HELP, /?\tthis text\n"
-    "\n"
-    "A silent install accepts the license on behalf of the one who runs it.";
+#include "lang/builtin_texts.h"
+#include "lang/language_choice.h"
+#include "lang/language_tags.h"
 
 const ExitCodeMeaning ExitCodeMeanings[] = {
     {ExitCompleted, "the game was installed", nullptr},
@@ -45,15 +35,52 @@ bool SplitSwitch(const std::string& word, std::string& name, std::string& value,
 
 }  // namespace
 
+namespace {
+
+// The tags /LANG takes, as the usage and its refusal list them.
+std::string LanguageList() {
+    std::string list;
+    for (size_t i = 0; i < LanguageCount; ++i) list += std::string(i ? ", " : "") + Languages[i].tag;
+    return list;
+}
+
+bool Refuse(SwitchError& error, TextId id, const std::string& word, const std::string& name = std::string(),
+            const std::string& value = std::string()) {
+    error.id = id;
+    error.word = word;
+    error.name = name;
+    error.value = value;
+    return false;
+}
+
+}  // namespace
+
+std::string SwitchErrorText(const SwitchError& error, const std::string& language) {
+    return FormatBuiltInText(language, error.id,
+                             {{"word", error.word}, {"name", error.name}, {"value", error.value}, {"languages", LanguageList()}});
+}
+
+std::string SetupUsageText(const std::string& language) {
+    return FormatBuiltInText(language, TextId::SetupUsage, {{"languages", LanguageList()}});
+}
+
 bool ParseSetupSwitches(const std::vector<std::string>& arguments, SetupSwitches& switches, std::string& error) {
+    SwitchError refused;
+    if (ParseSetupSwitches(arguments, switches, refused)) return true;
+    error = SwitchErrorText(refused, "en");
+    return false;
+}
+
+bool ParseSetupSwitches(const std::vector<std::string>& arguments, SetupSwitches& switches, SwitchError& error) {
     switches = SetupSwitches();
-    // The mode and the log first, so that a run asked to be silent stays silent about a bad
-    // switch too, and says why in its log.
+    // The mode, the log and the language first, so that a run asked to be silent stays silent
+    // about a bad switch too, and says why in its log, and a refusal speaks the language asked.
     for (const std::string& word : arguments) {
         std::string name, value;
         bool hasValue = false;
         if (!SplitSwitch(word, name, value, hasValue)) continue;
         if (name == "LOG" && hasValue) switches.logPath = value;
+        if (name == "LANG" && hasValue) KnownLanguage(value, switches.language);
         if (hasValue) continue;
         if (name == "VERYSILENT") switches.mode = SetupMode::VerySilent;
         if (name == "SILENT" && switches.mode == SetupMode::Interactive) switches.mode = SetupMode::Silent;
@@ -61,30 +88,19 @@ bool ParseSetupSwitches(const std::vector<std::string>& arguments, SetupSwitches
     for (const std::string& word : arguments) {
         std::string name, value;
         bool hasValue = false;
-        if (!SplitSwitch(word, name, value, hasValue)) {
-            error = "'" + word + "' is not a switch";
-            return false;
-        }
+        if (!SplitSwitch(word, name, value, hasValue)) return Refuse(error, TextId::SwitchNotASwitch, word);
         const bool flag = name == "SILENT" || name == "VERYSILENT" || name == "NOICONS" || name == "HELP" || name == "?";
-        const bool valued = name == "DIR" || name == "GROUP" || name == "LOG";
-        if (!flag && !valued) {
-            error = "unknown switch '" + word + "'";
-            return false;
-        }
-        if (flag && hasValue) {
-            error = "the switch /" + name + " takes no value";
-            return false;
-        }
-        if (valued && (!hasValue || value.empty())) {
-            error = "the switch /" + name + " needs a value: /" + name + "=\"...\"";
-            return false;
-        }
+        const bool valued = name == "DIR" || name == "GROUP" || name == "LOG" || name == "LANG";
+        if (!flag && !valued) return Refuse(error, TextId::SwitchUnknown, word);
+        if (flag && hasValue) return Refuse(error, TextId::SwitchTakesNoValue, word, name);
+        if (valued && (!hasValue || value.empty())) return Refuse(error, TextId::SwitchNeedsValue, word, name);
         // No Windows path holds a quote: this one was closing the value, escaped by a backslash
         // before it ("C:\Games\" gives C:\Games").
-        if (valued && value.find('"') != std::string::npos) {
-            error = "the value of /" + name + " holds a quote: a backslash right before the closing quote escapes it " +
-                    "(write \"C:\\Games\\Zel\" or \"C:\\Games\\Zel\\\\\")";
-            return false;
+        if (valued && value.find('"') != std::string::npos) return Refuse(error, TextId::SwitchHoldsQuote, word, name, value);
+        if (name == "LANG") {
+            std::string tag;
+            if (!KnownLanguage(value, tag)) return Refuse(error, TextId::SwitchUnknownLanguage, word, name, value);
+            switches.language = tag;
         }
         if (name == "NOICONS") switches.noIcons = true;
         if (name == "HELP" || name == "?") switches.help = true;

@@ -8,6 +8,8 @@
 //   /GROUP="name"  the Start-menu group (InstallGroup)
 //   /NOICONS       no shortcuts in the Start menu
 //   /LOG="file"    a plain-text account of the run: each step, each failure, the exit code
+//   /LANG=tag      the language of the run (a BCP-47 tag the installer knows, lang/language_tags.h);
+//                  no language box is shown
 //   /? or /HELP    the usage in a message box, exit code 0
 //
 // Switch names are case-insensitive and may start with '-' instead of '/'. A later switch of the
@@ -18,6 +20,8 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "lang/text_ids.h"
 
 enum class SetupMode { Interactive, Silent, VerySilent };
 
@@ -30,16 +34,31 @@ struct SetupSwitches {
     std::string group;
     bool noIcons = false;
     std::string logPath;  // empty: no account of the run
+    std::string language;  // /LANG: the canonical tag of the language it names; empty: not given
 };
+
+// Why a command line was refused: the text's id and the values of its markers.
+struct SwitchError {
+    TextId id = TextId::SwitchUnknown;
+    std::string word;   // {word}: the word as given
+    std::string name;   // {name}: the switch's name in upper case, without its '/'
+    std::string value;  // {value}: the value given
+};
+
+// The reason in a language (a canonical tag; English for one the installer lacks).
+std::string SwitchErrorText(const SwitchError& error, const std::string& language);
 
 // Reads the arguments after the program name. False with a sentence for an unknown switch, a
 // value missing or empty or holding a quote (no path does: a backslash before the closing quote
 // made it part of the value), a value given to a switch that takes none, or a word that is no
-// switch; `switches` then still tells whether the run was to be silent and where its log goes.
+// switch, or a /LANG naming no language the installer knows; `switches` then still tells whether
+// the run was to be silent, where its log goes and, when /LANG was understood, the language.
+bool ParseSetupSwitches(const std::vector<std::string>& arguments, SetupSwitches& switches, SwitchError& error);
+// The same with the reason in English, as the run log records it.
 bool ParseSetupSwitches(const std::vector<std::string>& arguments, SetupSwitches& switches, std::string& error);
 
-// The usage, as the message box shows it.
-extern const char SetupUsage[];
+// The usage, as the message box shows it, in a language (a canonical tag).
+std::string SetupUsageText(const std::string& language);
 
 // The switches in the form package managers pass them; <INSTALLPATH> and <LOGPATH> are the
 // placeholders winget fills in.
@@ -47,6 +66,7 @@ constexpr char SilentSwitch[] = "/VERYSILENT";
 constexpr char SilentWithProgressSwitch[] = "/SILENT";
 constexpr char InstallLocationSwitch[] = "/DIR=\"<INSTALLPATH>\"";
 constexpr char LogSwitch[] = "/LOG=\"<LOGPATH>\"";
+constexpr char LanguageSwitch[] = "/LANG=";  // followed by the tag
 
 // Process exit codes. 0 to 10 are those of every run; 11 and up are given by silent runs only,
 // where a gate that an interactive run answers with a question or a return to a page ends the

@@ -51,7 +51,7 @@ bool RunCommands(const std::vector<ExecItem>& items) {
         }
         if (!item.SilentFail) {
             NoteFailure(ExitCommandFailed);
-            FatalMessage("Failed to execute '" + file + "'");
+            FatalMessage(SetupText(TextId::CommandFailed, {{"file", file}}));
             return false;
         }
     }

@@ -10,6 +10,7 @@
 #include "config/define_table.h"
 #include "config/property_table.h"
 #include "config/install_config.h"
+#include "config/package_languages.h"
 #include "config/setup_switches.h"
 #include "filerange/file_range.h"
 #include "payload/slice_table.h"
@@ -31,6 +32,12 @@ struct InstallerState {
     bool NoAbortPage = false;          // props.xml failed: no AbortPage at the end
     int ExitCode = ExitCompleted;
     SetupSwitches Switches;            // the command line
+    // The language the run speaks, a canonical tag: the start language (StartLanguage) until the
+    // package's language is chosen, then that one. The installer's own texts come in it.
+    std::string Language = "en";
+    // The chosen language's files below cfg\ (unpacked into the Workspace): its props.xml,
+    // license, readme and pictures, its own where it has them, else cfg\'s.
+    LanguageFiles ChosenFiles = FilesOfLanguage({}, "en", "en");
     // The exit code a silent run ends with when it is abandoned: the first failure's (see
     // NoteFailure); 0 while none is known, which gives ExitAbandoned.
     std::atomic<int> FailureCode{0};

@@ -5,6 +5,14 @@
 #include "driver/run_log.h"
 #include "text/window_text.h"
 
+std::string SetupText(TextId id, std::initializer_list<TextValue> values) {
+    const DefineTable& defines = Defines();
+    const auto packages = defines.Variables().find(TextIdName(id));
+    const std::string wording =
+        packages != defines.Variables().end() ? packages->second : BuiltInText(Installer().Language, id);
+    return FormatText(defines.Expand(wording), values);
+}
+
 bool SilentRun() { return Installer().Switches.mode != SetupMode::Interactive; }
 
 int ShowBox(HWND owner, const std::string& text, const std::string& title, UINT type, int silentAnswer) {

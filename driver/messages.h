@@ -4,9 +4,16 @@
 // ends the run where nothing else can.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include <windows.h>
+
+#include "lang/builtin_texts.h"
+
+// One of the installer's own texts: the package's wording when props.xml or a define gives the
+// id one, else the built-in text in the run's language; expanded, then its markers filled in.
+std::string SetupText(TextId id, std::initializer_list<TextValue> values = {});
 
 // True for /SILENT and /VERYSILENT.
 bool SilentRun();

@@ -9,7 +9,7 @@
 
 struct PageResources {
     GdiObject<HBRUSH> PageBrush;      // RGB(218,218,218)
-    GdiObject<HFONT> HeadingFont;     // Arial, bold, 16 points
+    GdiObject<HFONT> HeadingFont;     // bold, 16 points, in the run's language's face (heading_font.h)
     GdiObject<HBITMAP> LogoBitmap;
     GdiObject<HBITMAP> ProductBitmap;
 };

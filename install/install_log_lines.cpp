@@ -8,6 +8,7 @@ namespace {
 constexpr LogLineFormat Formats[] = {
     {0, "<InstallLog>", nullptr},
     {1, "<InstallName>", "</InstallName>"},
+    {1, "<Language>", "</Language>"},
     {1, "<UninstallDeltree>", "</UninstallDeltree>"},
     {1, "<UserDirectory>", "</UserDirectory>"},
     {1, "<UninstallDelRegKey>", "</UninstallDelRegKey>"},
@@ -29,6 +30,8 @@ static_assert(sizeof Formats / sizeof Formats[0] == static_cast<size_t>(LogLine:
               "one format per line kind");
 
 }  // namespace
+
+bool LogsLanguage(const std::string& language) { return !language.empty() && language != "en"; }
 
 const LogLineFormat& LogLineFormatOf(LogLine kind) { return Formats[static_cast<size_t>(kind)]; }
 

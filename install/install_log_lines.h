@@ -9,6 +9,7 @@
 enum class LogLine {
     Begin,               // <InstallLog>
     InstallName,         // \t<InstallName>name</InstallName>
+    Language,            // \t<Language>tag</Language>, only for a language other than English
     UninstallDeltree,    // \t<UninstallDeltree>entry</UninstallDeltree>
     UserDirectory,       // \t<UserDirectory>entry</UserDirectory>
     UninstallDelRegKey,  // \t<UninstallDelRegKey>entry</UninstallDelRegKey>
@@ -25,6 +26,12 @@ enum class LogLine {
     ShortcutUrl,         // \t<File>dest.url</File>
     End,                 // </InstallLog>
 };
+
+// Whether an install in the language (a canonical tag) writes the Language line, right after
+// the InstallName line. A log without it is English, as every log was before languages: an
+// English install, of any package, writes the log it always wrote, and uninstallers that know
+// no Language line skip it as a line they do not know.
+bool LogsLanguage(const std::string& language);
 
 // How a line is written: tabs, then head; for a line with a value, the encoded value and tail.
 // The uninstaller reads the log back with the same table.

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "config/package_languages.h"
 #include "config/paths.h"
 #include "driver/cabinet_extractor.h"
 #include "driver/commands.h"
@@ -22,6 +23,8 @@ void WriteLogHeader(const InstallConfig& config) {
     const DefineTable& defines = Defines();
     WriteLogLine(LogLine::Begin);
     WriteLogLine(LogLine::InstallName, defines.Expand(defines.Lookup("InstallName")));
+    const std::string& language = defines.Lookup(LanguageDefine);
+    if (LogsLanguage(language)) WriteLogLine(LogLine::Language, language);
     for (const std::string& entry : config.UninstallDeltree) WriteLogLine(LogLine::UninstallDeltree, defines.Expand(entry));
     for (const std::string& entry : config.UserDirectory) WriteLogLine(LogLine::UserDirectory, defines.Expand(entry));
     for (const std::string& entry : config.UninstallDelRegKey) WriteLogLine(LogLine::UninstallDelRegKey, defines.Expand(entry));
@@ -51,8 +54,7 @@ bool ExtractFiles() {
         // listed in the log for the uninstaller.
         const std::string& path = extraction.DamagedSlice;
         NoteFailure(ExitPayloadUnreadable);
-        FatalMessage("The file '" + FileNamePart(path) + "' in the folder '" + DirectoryPart(path) +
-                     "\\' is damaged: it is not the file this setup was made with. Copy or download it again.");
+        FatalMessage(SetupText(TextId::SliceDamaged, {{"file", FileNamePart(path)}, {"folder", DirectoryPart(path) + "\\"}}));
         Installer().ExitCode = ExitPayloadUnreadable;
     } else if (!extracted) {
         // Not when the player cancelled: that is no failure to write.
@@ -80,13 +82,13 @@ void RunInstallWorker() {
     MakeDirectories(DirectoryPart(logPath));
     if (!OpenInstallLog(logPath)) {
         NoteFailure(ExitSetupFailed);
-        FatalMessage("Failed to Create Install Log '" + logPath + "'");
+        FatalMessage(SetupText(TextId::InstallLogFailed, {{"path", logPath}}));
         ok = false;
     }
-    std::string props = Installer().Workspace + "\\props.xml";
+    std::string props = Installer().Workspace + "\\" + Installer().ChosenFiles.props;
     if (!CopyFileW(WidePath(props).c_str(), WidePath(PropsCopyName(logPath)).c_str(), FALSE)) {
         NoteFailure(ExitSetupFailed);
-        FatalMessage("Failed to copy properties file");
+        FatalMessage(SetupText(TextId::PropsCopyFailed));
         ok = false;
     }
     WriteLogHeader(config);
@@ -116,7 +118,7 @@ bool StartInstallWorker() {
     ResetWorkerProgress();
     HANDLE thread = CreateThread(nullptr, 0, InstallWorkerThread, nullptr, 0, nullptr);
     if (!thread) {
-        FatalMessage("Unable to Start the Installation");
+        FatalMessage(SetupText(TextId::InstallStartFailed));
         PublishWorkerDone();
         return false;
     }

@@ -51,7 +51,7 @@ bool SetValue(HKEY key, int32_t typeNum, const std::string& name, const std::str
         return true;
     case TypeBinary: {
         BinaryData binary = RegistryBinaryOf(data);
-        for (int i = 0; i < binary.malformedPairs; ++i) FatalMessage("Binary formatting error in registry value");
+        for (int i = 0; i < binary.malformedPairs; ++i) FatalMessage(SetupText(TextId::RegistryBinaryError));
         static const BYTE NoBytes = 0;  // a valid pointer for an empty value
         const BYTE* bytes = binary.bytes.empty() ? &NoBytes : binary.bytes.data();
         RegSetValueExW(key, Wide(name).c_str(), 0, REG_BINARY, bytes, static_cast<DWORD>(binary.bytes.size()));
@@ -74,17 +74,17 @@ bool WriteValue(const RegValue& value, const DefineTable& defines) {
 
     HKEY root = nullptr;
     if (!RegistryRootOf(keyText, root)) {
-        FatalMessage("Invalid Key '" + keyText + "'");
+        FatalMessage(SetupText(TextId::RegistryInvalidKey, {{"key", keyText}}));
         return false;
     }
     RegistryKey key;
     if (!CreateKey(root, keyText.substr(RootPrefixLength), key)) {
-        FatalMessage("Failed to Create Key '" + keyText + "'");
+        FatalMessage(SetupText(TextId::RegistryKeyFailed, {{"key", keyText}}));
         return false;
     }
     if (!SetValue(key.get(), value.TypeNum, name, data)) {
         // The key just created stays, without the value.
-        FatalMessage("Invalid Key Type on '" + name + "'");
+        FatalMessage(SetupText(TextId::RegistryInvalidType, {{"name", name}}));
         return false;
     }
     return true;

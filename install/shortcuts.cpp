@@ -89,7 +89,7 @@ bool CreateShortcuts(const InstallConfig& config, const DefineTable& defines, bo
         // Recorded before it is made, so that the uninstaller also removes a half-made one.
         WriteLogLine(IsInternetShortcut(target) ? LogLine::ShortcutUrl : LogLine::ShortcutLink, destination);
         if (!CreateShortcut(target, destination, FileNamePart(destination), arguments)) {
-            FatalMessage("Failed to Create Link to '" + target + "'");
+            FatalMessage(SetupText(TextId::ShortcutFailed, {{"target", target}}));
             return false;
         }
     }

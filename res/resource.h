@@ -11,6 +11,7 @@
 #define IDD_ABORT 106
 #define IDD_PREPARE 107
 #define IDD_LAUNCH 108
+#define IDD_LANGUAGE 109
 
 // Buttons (their ids are the page results).
 #define IDC_CANCEL 2             /* the system's IDCANCEL: Escape and the close box send it too */
@@ -33,6 +34,8 @@
 #define IDC_WELCOME_FOLDER 1020  /* Welcome: the install folder */
 #define IDC_WELCOME_GROUP 1021   /* Welcome: the Start-menu group */
 #define IDC_LAUNCH_CHECK 1022    /* Launch: start the program after Done */
+#define IDC_LANGUAGE_TEXT 1023   /* the language box: its question */
+#define IDC_LANGUAGE_LIST 1024   /* the language box: the drop-down list of languages */
 
 // Static texts nobody addresses.
 #define IDC_STATIC_TEXT -1

@@ -19,6 +19,8 @@
 #include "driver/workspace.h"
 #include "filerange/file_names.h"
 #include "install/shell_folders.h"
+#include "lang/builtin_texts.h"
+#include "lang/language_choice.h"
 #include "setup/directx_query.h"
 #include "setup/wizard.h"
 #include "text/wide.h"
@@ -44,12 +46,14 @@ std::string SliceProblem(const std::string& folder, const Slice& slice) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     const std::string path = folder + slice.name;
     if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return "The file '" + slice.name + "' is missing. It belongs in the folder '" + folder + "', beside this setup.";
+        return SetupText(TextId::SliceMissing, {{"file", slice.name}, {"folder", folder}});
     }
     const uint64_t size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
     if (size != slice.size) {
-        return "The file '" + slice.name + "' in the folder '" + folder + "' is incomplete or damaged: it has " +
-               std::to_string(size) + " bytes instead of " + std::to_string(slice.size) + ".";
+        return SetupText(TextId::SliceWrongSize, {{"file", slice.name},
+                                                  {"folder", folder},
+                                                  {"size", std::to_string(size)},
+                                                  {"expected", std::to_string(slice.size)}});
     }
     return std::string();
 }
@@ -62,7 +66,7 @@ bool FindSlices(const InstallerState& state) {
     for (const Slice& slice : state.Slices) {
         std::string problem;
         while (!(problem = SliceProblem(folder, slice)).empty()) {
-            const std::string text = problem + "\n\nCopy it there, then choose Retry. Cancel ends the setup.";
+            const std::string text = problem + "\n\n" + SetupText(TextId::SliceRetry);
             const std::string title = Defines().Expand("%FATAL_POPUP_TITLE%");
             if (ShowBox(nullptr, text, title, MB_RETRYCANCEL | MB_ICONEXCLAMATION, IDCANCEL) != IDRETRY) return false;
         }
@@ -75,7 +79,7 @@ int ReadPayload(InstallerState& state) {
     bool pathFits = ReadExePath(state.ExePath);
     std::FILE* exe = pathFits ? OpenFile(state.ExePath, "rb") : nullptr;
     if (!exe) {
-        FatalMessage("Unable to Open Installer Exe '" + state.ExePath + "'");
+        FatalMessage(SetupText(TextId::ExeUnreadable, {{"path", state.ExePath}}));
         return ExitExeUnreadable;
     }
     PayloadChainResult payload;
@@ -83,7 +87,7 @@ int ReadPayload(InstallerState& state) {
     std::fclose(exe);
     state.AttachedDefines = payload.attachedDefines;
     if (!read) {
-        FatalMessage("Unable to Read Installer Data");
+        FatalMessage(SetupText(TextId::PayloadUnreadable));
         return ExitPayloadUnreadable;
     }
     state.CabinetFile = state.ExePath;
@@ -95,13 +99,13 @@ int ReadPayload(InstallerState& state) {
     // and the messages for a Workspace that cannot be made still name that copy.
     std::string message;
     if (!MakeWorkspaceName(state.Workspace)) {
-        message = "Unable to Create Cab in the folder named by TMP";
+        message = SetupText(TextId::WorkspaceUnnamed);
     } else if (!MakeWorkspace(state.Workspace)) {
-        message = "Unable to Create Cab '" + state.Workspace + "\\files.cab'";
+        message = SetupText(TextId::WorkspaceFailed, {{"path", state.Workspace + "\\files.cab"}});
     }
     if (!message.empty()) {
         FatalMessage(message);
-        FatalMessage("Unable to Read Installer Data");
+        FatalMessage(SetupText(TextId::PayloadUnreadable));
         if (!state.Workspace.empty()) RemoveTree(state.Workspace);
         return ExitPayloadUnreadable;
     }
@@ -115,17 +119,22 @@ int RunInstaller() {
     const std::string commandLine = Narrow(GetCommandLineW());
     std::vector<std::string> words = SplitCommandLine(commandLine);
     words.erase(words.begin());
-    std::string error;
+    SwitchError error;
     const bool understood = ParseSetupSwitches(words, state.Switches, error);
     if (!state.Switches.logPath.empty()) OpenRunLog(state.Switches.logPath);
     RunLog("Setup started: " + commandLine);
+    state.Language = StartLanguage(state.Switches.language, GetUserDefaultUILanguage());
     if (!understood || state.Switches.help) {
         // The usage is what /HELP asks for, and the answer to a command line not understood;
-        // a very silent run shows nothing, its log says why it stopped.
-        if (!understood) RunLog("Error: " + error);
-        const std::string text = understood ? std::string(SetupUsage) : error + "\n\n" + SetupUsage;
+        // a very silent run shows nothing, its log says why it stopped (in English, as the rest
+        // of the log).
+        if (!understood) RunLog("Error: " + SwitchErrorText(error, "en"));
+        const std::string& language = state.Language;
+        const std::string usage = SetupUsageText(language);
+        const std::string text = understood ? usage : SwitchErrorText(error, language) + "\n\n" + usage;
         if (state.Switches.mode != SetupMode::VerySilent || state.Switches.help) {
-            MessageBoxUtf8(nullptr, text, "Setup", MB_OK | (understood ? MB_ICONINFORMATION : MB_ICONERROR));
+            MessageBoxUtf8(nullptr, text, BuiltInText(language, TextId::SetupUsageTitle),
+                           MB_OK | (understood ? MB_ICONINFORMATION : MB_ICONERROR));
         }
         const int exitCode = understood ? ExitCompleted : ExitBadCommandLine;
         CloseRunLog(exitCode);

@@ -6,10 +6,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "config/language_texts.h"
 #include "config/paths.h"
 #include "driver/cabinet_extractor.h"
 #include "driver/commands.h"
 #include "driver/extraction_state.h"
+#include "driver/heading_font.h"
 #include "driver/installer_state.h"
 #include "driver/messages.h"
 #include "driver/page_resources.h"
@@ -17,6 +19,7 @@
 #include "driver/workspace.h"
 #include "install/directx_version.h"
 #include "setup/directx_query.h"
+#include "setup/run_language.h"
 #include "install/install_log.h"
 #include "install/install_worker.h"
 #include "text/wide.h"
@@ -49,24 +52,40 @@ void DirectXGate(DirectXQuery& query) {
     ExitProcess(ExitDirectXTooOld);
 }
 
-// The configuration, loaded between the Prepare page and the Welcome page. Returns false when a
-// failure sends the loop straight to its transition.
-bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
-    PageResources& pages = Pages();
-    pages.LogoBitmap = LoadPicture(installer.ExtractDestination + "logo.bmp");
-    pages.ProductBitmap = LoadPicture(installer.ExtractDestination + "product.bmp");
+// A props.xml into table; false, with its box, when it cannot be read.
+bool LoadProperties(InstallerState& installer, PropertyTable& table, const std::string& path) {
+    if (table.Load(path)) return true;
+    std::string text = SetupText(TextId::PropertiesError, {{"error", table.ErrorText()}});
+    if (!SilentRun()) RunLog("Error: " + text);
+    ShowBox(nullptr, text, SetupText(TextId::PropertiesErrorTitle), MB_OK | MB_ICONERROR, IDOK);
+    installer.Aborted = true;
+    installer.NoAbortPage = true;
+    return false;
+}
 
-    PropertyTable& properties = Properties();
-    if (!properties.Load(installer.Workspace + "\\props.xml")) {
-        std::string text = "Properties file error: '" + properties.ErrorText() + "'";
-        if (!SilentRun()) RunLog("Error: " + text);
-        ShowBox(nullptr, text, "Fatal Error!", MB_OK | MB_ICONERROR, IDOK);
+// The configuration, loaded between the Prepare page and the Welcome page, in the language
+// chosen first. Returns false when a failure sends the loop straight to its transition.
+bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
+    std::string defaultLanguage;
+    if (!ChooseRunLanguage(installer, defaultLanguage)) {
+        // Nothing of the package has been shown yet, not even its texts: no Abort page.
         installer.Aborted = true;
         installer.NoAbortPage = true;
         return false;
     }
+    const LanguageFiles& files = installer.ChosenFiles;
+    PageResources& pages = Pages();
+    pages.HeadingFont = CreateHeadingFont(installer.Language);
+    pages.LogoBitmap = LoadPicture(installer.ExtractDestination + files.logo);
+    pages.ProductBitmap = LoadPicture(installer.ExtractDestination + files.product);
+
+    PropertyTable& properties = Properties();
+    PropertyTable languageProperties;
+    const bool ownTexts = installer.Language != defaultLanguage;
+    if (!LoadProperties(installer, properties, installer.Workspace + "\\props.xml")) return false;
+    if (ownTexts && !LoadProperties(installer, languageProperties, installer.ExtractDestination + files.props)) return false;
     DefineTable& defines = Defines();
-    for (const auto& [id, text] : properties.Strings) defines.Set(id, text);
+    SetLanguageTexts(defines, installer.Language, properties, ownTexts ? &languageProperties : nullptr);
 
     InstallConfig& config = Config();
     if (!config.Load(installer.ExtractDestination + "install.xml")) {
@@ -79,7 +98,7 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
     }
     for (const std::string& text : installer.AttachedDefines) {
         if (!defines.LoadText(text)) {
-            FatalMessage("Attached Defines: " + defines.ErrorText());
+            FatalMessage(SetupText(TextId::AttachedDefinesError, {{"error", defines.ErrorText()}}));
             break;  // the DirectX gate still runs
         }
     }
@@ -89,6 +108,8 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
     if (switches.hasDir) defines.Set("InstallPath", StripTrailingSeparator(switches.dir));
     if (switches.hasGroup) defines.Set("InstallGroup", StripTrailingSeparator(switches.group));
     defines.Set("MinDXVer", "3.0");
+    // The choice, over any value the package gives the name, for its registry values and commands.
+    defines.Set(LanguageDefine, installer.Language);
     DirectXGate(query);
     return true;
 }
@@ -104,7 +125,7 @@ bool StartPrepare(InstallerState& installer) {
 int PrepareStep(InstallerState& installer, DirectXQuery& query) {
     StartPrepare(installer);
     int result = ShowPreparePage();
-    if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage("Failed to decompress setup files!");
+    if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage(SetupText(TextId::SetupFilesFailed));
     if (installer.Aborted) return result;
     LoadConfiguration(installer, query);
     return result;
@@ -126,7 +147,7 @@ void StartInstall(InstallerState& installer) {
 
 // The install's failure box, once the worker is done.
 void FinishInstall(InstallerState& installer) {
-    if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage("Failed to decompress files!");
+    if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage(SetupText(TextId::FilesFailed));
 }
 
 int InstallStep(InstallerState& installer) {
@@ -167,17 +188,10 @@ int RunStep(InstallerState& installer, DirectXQuery& query) {
 void DiskSpaceGate(InstallerState& installer) {
     std::string root = RootPart(Defines().Expand(Defines().Lookup("InstallPath"))) + "\\";
     uint64_t free = DiskFree(root);
-    const char* text = nullptr;
-    const char* title = nullptr;
-    if (free == DriveInvalid) {
-        text = "The drive specified is not valid.  Please select a different path.";
-        title = "Invalid Drive!";
-    } else if (static_cast<int64_t>(free) < Extraction().SpaceNeeded) {
-        text = "The drive specified does not have sufficient space.  Please select a different path.";
-        title = "Insufficient Space!";
-    }
-    if (!text) return;
-    ShowBox(nullptr, text, title, MB_OK | MB_ICONERROR, IDOK);
+    const bool invalid = free == DriveInvalid;
+    if (!invalid && static_cast<int64_t>(free) >= Extraction().SpaceNeeded) return;
+    ShowBox(nullptr, SetupText(invalid ? TextId::DriveInvalid : TextId::DriveFull),
+            SetupText(invalid ? TextId::DriveInvalidTitle : TextId::DriveFullTitle), MB_OK | MB_ICONERROR, IDOK);
     installer.PageIndex = OptionsPage;
     // A silent run has no Options page to go back to.
     if (SilentRun()) {
@@ -190,10 +204,8 @@ void CreatePageResources() {
     InitCommonControls();
     PageResources& pages = Pages();
     pages.PageBrush = CreateSolidBrush(RGB(218, 218, 218));
-    HDC screen = GetDC(GetDesktopWindow());
-    int height = -MulDiv(16, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(GetDesktopWindow(), screen);
-    pages.HeadingFont = CreateFontW(height, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial");
+    // In the start language until the package's is chosen (LoadConfiguration).
+    pages.HeadingFont = CreateHeadingFont(Installer().Language);
 }
 
 // Waits for the worker of a step that shows no page.
@@ -226,7 +238,7 @@ int RunSilently(InstallerState& installer, DirectXQuery& query) {
     if (StartPrepare(installer)) WaitForWorker();
     if (Extraction().ExtractFailed) {
         NoteFailure(ExitPayloadUnreadable);
-        FatalMessage("Failed to decompress setup files!");
+        FatalMessage(SetupText(TextId::SetupFilesFailed));
     } else if (!LoadConfiguration(installer, query) || installer.Aborted) {
         NoteFailure(ExitSetupFailed);
         installer.Aborted = true;

@@ -18,7 +18,7 @@ bool LaunchCommand(HWND page, WPARAM wParam) {
                                                                                   : PageDoneNoLaunch);
         return true;
     case IDC_VIEW_README:
-        ShellOpen(Installer().Workspace + "\\readme.txt");
+        ShellOpen(Installer().Workspace + "\\" + Installer().ChosenFiles.readme);
         return true;
     case IDC_CANCEL:
         // The installation is complete: closing the page ends the run normally, unasked.

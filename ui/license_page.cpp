@@ -11,13 +11,13 @@
 
 namespace {
 
-// Workspace\license.txt into the license box, with the CR LF line ends a multi-line edit box
+// The chosen language's license (Workspace\license.txt or its own) into the license box, with the CR LF line ends a multi-line edit box
 // needs; a file that cannot be opened leaves the box empty. Windows line ends arrive as LF like
 // Unix ones, and every LF gets its CR back here.
 void LoadLicenseText(HWND page) {
     HWND box = GetDlgItem(page, IDC_LICENSE_TEXT);
     std::string read;
-    if (!ReadPlainText(Installer().Workspace + "\\license.txt", read)) return;
+    if (!ReadPlainText(Installer().Workspace + "\\" + Installer().ChosenFiles.license, read)) return;
     std::string text;
     text.reserve(2 * read.size() + 1);
     for (size_t i = 0; i < read.size(); ++i) {

@@ -34,7 +34,7 @@ INT_PTR CALLBACK ButtonPageProcedure(HWND window, UINT message, WPARAM wParam, L
 int ShowPage(int templateId, DLGPROC procedure, LPARAM initParam) {
     INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, procedure, initParam);
     if (result == -1) {
-        FatalMessage("Unable to show the installer's window " + std::to_string(templateId));
+        FatalMessage(SetupText(TextId::PageFailed, {{"id", std::to_string(templateId)}}));
         return PageCancel;
     }
     return static_cast<int>(result);

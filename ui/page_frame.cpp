@@ -11,6 +11,8 @@
 
 namespace {
 
+// The frame's measures in pixels at 96 DPI; every one is scaled with the page's DPI, so the bands
+// and the pictures keep their place beside the controls, which the dialog font scales.
 // Height of the header band; the dark and white lines below it follow at once.
 constexpr int HeaderHeight = 76;
 // The footer band: a dark line, a white line and the light grey rows below them.
@@ -22,18 +24,36 @@ constexpr int ProductFrameRight = 11;
 constexpr int ProductFrameTop = 5;
 constexpr int ProductInset = 5;
 
+constexpr int BaseDpi = 96;
+
+// Pixels at 96 DPI to pixels at dpi.
+struct Scale {
+    int dpi;
+    int operator()(int pixels) const { return MulDiv(pixels, dpi, BaseDpi); }
+};
+
 void Fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
     if (!brush) return;  // PageBrush not created: leave that part as the dialog drew it
     RECT area = {left, top, right, bottom};
     FillRect(dc, &area, brush);
 }
 
-// Copies bitmap unchanged to (x, y) at its own size.
-void CopyPicture(HDC dc, HDC memory, HBITMAP bitmap, int x, int y) {
+// Draws bitmap at (x, y) in width x height pixels: copied unchanged at its own size, else
+// resampled with the halftone filter, which averages the source pixels each target pixel covers.
+void DrawPicture(HDC dc, HDC memory, HBITMAP bitmap, int x, int y, int width, int height) {
     BITMAP info = {};
     if (!GetObjectW(bitmap, sizeof info, &info)) return;
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    if (width == info.bmWidth && height == info.bmHeight) {
+        BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    } else {
+        const int mode = SetStretchBltMode(dc, HALFTONE);
+        POINT origin;
+        SetBrushOrgEx(dc, 0, 0, &origin);  // HALFTONE needs it reset after the mode is set
+        StretchBlt(dc, x, y, width, height, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+        SetStretchBltMode(dc, mode);
+    }
     SelectObject(memory, previous);
 }
 
@@ -43,25 +63,36 @@ struct FrameBrushes {
 
 // The product picture's bevelled frame: an outer raised edge, a grey gap and an inner sunken
 // edge, filled in this order so that later fills cover the corners of earlier ones.
-void PaintProductFrame(HDC dc, const FrameBrushes& b, int width, int pictureWidth, int pictureHeight) {
-    const int L = width - pictureWidth - 2 * ProductInset - ProductFrameRight;
-    const int T = ProductFrameTop;
-    const int R = width - ProductFrameRight;
-    const int B = pictureHeight + 2 * ProductInset + ProductFrameTop;
+void PaintProductFrame(HDC dc, const FrameBrushes& b, int width, int pictureWidth, int pictureHeight, Scale px) {
+    const int L = width - pictureWidth - 2 * px(ProductInset) - px(ProductFrameRight);
+    const int T = px(ProductFrameTop);
+    const int R = width - px(ProductFrameRight);
+    const int B = pictureHeight + 2 * px(ProductInset) + px(ProductFrameTop);
     Fill(dc, L, T, R, B, b.page);
-    Fill(dc, L, T, L + 1, B, b.dark);
-    Fill(dc, L, T, R, T + 1, b.dark);
-    Fill(dc, R - 1, T + 2, R, B, b.dark);
-    Fill(dc, L + 2, B - 1, R, B, b.dark);
-    Fill(dc, L + 1, T + 1, L + 2, B - 1, b.white);
-    Fill(dc, L + 1, T + 1, R - 1, T + 2, b.white);
-    Fill(dc, R, T + 1, R + 1, B + 1, b.white);
-    Fill(dc, L + 1, B, R, B + 1, b.white);
-    Fill(dc, R - 5, T + 5, R - 4, B - 4, b.dark);
-    Fill(dc, L + 5, B - 5, R - 4, B - 4, b.dark);
-    Fill(dc, L + 4, T + 4, R - 5, T + 5, b.white);
-    Fill(dc, L + 4, T + 4, L + 5, B - 5, b.white);
+    Fill(dc, L, T, L + px(1), B, b.dark);
+    Fill(dc, L, T, R, T + px(1), b.dark);
+    Fill(dc, R - px(1), T + px(2), R, B, b.dark);
+    Fill(dc, L + px(2), B - px(1), R, B, b.dark);
+    Fill(dc, L + px(1), T + px(1), L + px(2), B - px(1), b.white);
+    Fill(dc, L + px(1), T + px(1), R - px(1), T + px(2), b.white);
+    Fill(dc, R, T + px(1), R + px(1), B + px(1), b.white);
+    Fill(dc, L + px(1), B, R, B + px(1), b.white);
+    Fill(dc, R - px(5), T + px(5), R - px(4), B - px(4), b.dark);
+    Fill(dc, L + px(5), B - px(5), R - px(4), B - px(4), b.dark);
+    Fill(dc, L + px(4), T + px(4), R - px(5), T + px(5), b.white);
+    Fill(dc, L + px(4), T + px(4), L + px(5), B - px(5), b.white);
 }
+
+// The size of bitmap at dpi; false when it cannot be read.
+bool ScaledSize(HBITMAP bitmap, Scale px, int& width, int& height) {
+    BITMAP info = {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) return false;
+    width = px(info.bmWidth);
+    height = px(info.bmHeight);
+    return true;
+}
+
+using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
@@ -77,29 +108,48 @@ void ExpandText(HWND window) {
 
 }  // namespace
 
+int WindowDpi(HWND window) {
+    // Windows 10 1607 and later know each window's monitor; earlier ones have one DPI for all.
+    // Looked up at each call: a local static would bring the run-time's thread library in for
+    // its guard.
+    const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow) {
+        if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
+    }
+    HDC dc = GetDC(window);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(window, dc);
+    return dpi > 0 ? dpi : BaseDpi;
+}
+
 void PaintPageFrame(HDC dc, HWND page) {
     RECT client = {};
     GetClientRect(page, &client);
-    const int W = client.right;
-    const int H = client.bottom;
+    PaintPageFrameAt(dc, client.right, client.bottom, WindowDpi(page));
+}
+
+void PaintPageFrameAt(HDC dc, int W, int H, int dpi) {
+    const Scale px = {dpi};
     FrameBrushes brushes = {CreateSolidBrush(FrameLightGrey), CreateSolidBrush(FrameWhite),
                             CreateSolidBrush(FrameDarkGrey), Pages().PageBrush};
 
-    Fill(dc, 0, 0, W, HeaderHeight, brushes.light);
-    Fill(dc, 0, HeaderHeight, W, HeaderHeight + 1, brushes.dark);
-    Fill(dc, 0, HeaderHeight + 1, W, HeaderHeight + 2, brushes.white);
-    Fill(dc, 0, HeaderHeight + 2, W, H - 32, brushes.page);
-    Fill(dc, 0, H - FooterHeight, W, H - 33, brushes.dark);
-    Fill(dc, 0, H - FooterHeight + 1, W, H - 32, brushes.white);
-    Fill(dc, 0, H - FooterHeight + 2, W, H, brushes.light);
+    const int header = px(HeaderHeight), footer = px(FooterHeight), line = px(1);
+    Fill(dc, 0, 0, W, header, brushes.light);
+    Fill(dc, 0, header, W, header + line, brushes.dark);
+    Fill(dc, 0, header + line, W, header + 2 * line, brushes.white);
+    Fill(dc, 0, header + 2 * line, W, H - footer, brushes.page);
+    Fill(dc, 0, H - footer, W, H - footer + line, brushes.dark);
+    Fill(dc, 0, H - footer + line, W, H - footer + 2 * line, brushes.white);
+    Fill(dc, 0, H - footer + 2 * line, W, H, brushes.light);
 
     HDC memory = CreateCompatibleDC(dc);
-    if (Pages().LogoBitmap) CopyPicture(dc, memory, Pages().LogoBitmap, 0, 0);
-    BITMAP product = {};
-    if (Pages().ProductBitmap && GetObjectW(Pages().ProductBitmap, sizeof product, &product)) {
-        PaintProductFrame(dc, brushes, W, product.bmWidth, product.bmHeight);
-        CopyPicture(dc, memory, Pages().ProductBitmap, W - product.bmWidth - ProductInset - ProductFrameRight,
-                    ProductFrameTop + ProductInset);
+    int width = 0, height = 0;
+    if (ScaledSize(Pages().LogoBitmap, px, width, height)) DrawPicture(dc, memory, Pages().LogoBitmap, 0, 0, width, height);
+    if (ScaledSize(Pages().ProductBitmap, px, width, height)) {
+        PaintProductFrame(dc, brushes, W, width, height, px);
+        DrawPicture(dc, memory, Pages().ProductBitmap, W - width - px(ProductInset) - px(ProductFrameRight),
+                    px(ProductFrameTop) + px(ProductInset), width, height);
     }
     DeleteDC(memory);
 

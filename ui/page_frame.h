@@ -13,8 +13,15 @@ constexpr COLORREF FrameWhite = 0x02FFFFFF;
 constexpr COLORREF FrameDarkGrey = 0x027D7D7D;
 constexpr COLORREF PageGrey = 0x02DADADA;
 
-// Paints the whole client area of page into dc: bands, logo, product frame and picture.
+// Paints the whole client area of page into dc: bands, logo, product frame and picture, scaled
+// with the page's DPI.
 void PaintPageFrame(HDC dc, HWND page);
+// The same into a width x height area at dpi (96: the frame's own pixels; the pictures are then
+// copied unchanged, at any other DPI resampled to their scaled size).
+void PaintPageFrameAt(HDC dc, int width, int height, int dpi);
+
+// The DPI of the monitor window is on (GetDpiForWindow where Windows has it), else the system's.
+int WindowDpi(HWND window);
 
 // Replaces the text of window and of each of its descendants by its expansion through the
 // DefineTable. Texts are read into a 16,384-byte buffer, so a longer one is cut at 16,383.

@@ -11,6 +11,9 @@
 // PageCancel; a progress page first waits for WorkerDone, so no worker outlives it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "res/resource.h"
 
 // Page results, the ids of the buttons that end the pages.
@@ -39,3 +42,6 @@ int ShowInstallPage();
 int ShowLaunchPage();
 // The page shown when the run was abandoned; PageCancel.
 int ShowAbortPage();
+// The language box: languages (canonical tags) by their own names, chosen preselected. True
+// with the player's choice in chosen on OK; false on Cancel or the close box.
+bool ShowLanguageBox(const std::vector<std::string>& languages, std::string& chosen);

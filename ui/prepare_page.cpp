@@ -9,11 +9,13 @@
 #include <commctrl.h>
 
 #include "driver/extraction_state.h"
+#include "driver/messages.h"
 #include "res/resource.h"
 #include "ui/page_frame.h"
 #include "ui/pages.h"
 #include "ui/progress_page.h"
 #include "ui/progress_steps.h"
+#include "text/window_text.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ struct PrepareDisplay {
 
 void SetUpPrepare(HWND page) {
     SubstitutePlaceholders(page);
+    // Shown before the package's texts are read: the caption is the installer's own, in the
+    // run's language (the template's is the English one).
+    WriteWindowText(page, SetupText(TextId::PrepareTitle));
     SendDlgItemMessageW(page, IDC_PREPARE_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
 }
 

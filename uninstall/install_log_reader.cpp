@@ -18,7 +18,7 @@ constexpr long MaxLogBytes = 64L * 1024 * 1024;
 // File lines, whose values then hold the "HKLM\" prefix or the ".lnk"/".url" suffix: read that
 // way they name exactly the key and the file, so only the general forms are matched.
 constexpr LogLine ReadKinds[] = {
-    LogLine::Begin,         LogLine::InstallName,   LogLine::UninstallDeltree, LogLine::UserDirectory,
+    LogLine::Begin,         LogLine::InstallName,   LogLine::Language,         LogLine::UninstallDeltree, LogLine::UserDirectory,
     LogLine::UninstallDelRegKey, LogLine::UserRegKey, LogLine::File,          LogLine::RegistryBegin,
     LogLine::RegValueBegin, LogLine::RegKey,        LogLine::RegName,          LogLine::RegValueEnd,
     LogLine::RegistryEnd,   LogLine::End,
@@ -61,6 +61,7 @@ void TakeLine(LogLine kind, const std::string& value, bool& inRegistry, PendingR
     switch (kind) {
     case LogLine::Begin: log.opened = true; break;
     case LogLine::InstallName: log.installName = value; break;
+    case LogLine::Language: log.language = value; break;
     case LogLine::UninstallDeltree: log.uninstallDeltrees.push_back(value); break;
     case LogLine::UserDirectory: log.userDirectories.push_back(value); break;
     case LogLine::UninstallDelRegKey: log.uninstallDelRegKeys.push_back(value); break;

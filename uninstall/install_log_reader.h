@@ -26,6 +26,7 @@ struct InstallLogContents {
     bool opened = false;    // the "<InstallLog>" line was there
     bool complete = false;  // the closing "</InstallLog>" line was there
     std::string installName;
+    std::string language;  // the Language line's tag as written; empty: none (English)
     std::vector<std::string> uninstallDeltrees;
     std::vector<std::string> userDirectories;
     std::vector<std::string> uninstallDelRegKeys;  // the Add/Remove Programs entry among them

@@ -63,7 +63,7 @@ int RunUninstall(const UninstallArguments& arguments, const std::string& deferre
     InstallLogContents log;
     std::string error;
     LogFileStatus status = ReadInstallLogFile(arguments.logPath, log, error);
-    UninstallTexts texts = LoadUninstallTexts(PropsCopyName(arguments.logPath), log.installName);
+    UninstallTexts texts = LoadUninstallTexts(PropsCopyName(arguments.logPath), log.installName, log.language);
     if (status != LogFileStatus::Read) {
         if (!silent) MessageBoxUtf8(nullptr, texts.logError + "\n\n" + error, texts.title, MB_OK | MB_ICONERROR);
         return finish(status == LogFileStatus::NotALog ? ExitNotALog : ExitLogUnreadable);

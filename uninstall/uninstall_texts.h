@@ -1,7 +1,8 @@
 // The texts of the uninstaller's boxes and page. They come from the props.xml copy the installer
 // left beside the log, under the uninstaller's own ids, expanded as the installer expands its
 // texts (every String of props.xml and %InstallName% as variables); an id the copy lacks, or a
-// missing copy, gives the English text below.
+// missing copy, gives the built-in text in the language the install spoke (the log's Language
+// line; English without one).
 #pragma once
 
 #include <string>
@@ -20,5 +21,7 @@ struct UninstallTexts {
     std::string close;       // UNINSTALL_BUTTON_CLOSE
 };
 
-// The texts for an install name, from the props.xml copy at propsPath where it has them.
-UninstallTexts LoadUninstallTexts(const std::string& propsPath, const std::string& installName);
+// The texts for an install name, from the props.xml copy at propsPath where it has them, else in
+// language (the log's tag as written: any spelling, or empty for English).
+UninstallTexts LoadUninstallTexts(const std::string& propsPath, const std::string& installName,
+                                  const std::string& language = std::string());

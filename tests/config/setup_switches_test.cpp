@@ -21,6 +21,7 @@ TEST(SetupSwitches, UnderstoodSwitches) {
         const char* group;  // null: not given
         bool noIcons, help;
         const char* log;
+        const char* language = "";
     } cases[] = {
         {"", SetupMode::Interactive, nullptr, nullptr, false, false, ""},
         {"/SILENT", SetupMode::Silent, nullptr, nullptr, false, false, ""},
@@ -35,6 +36,10 @@ TEST(SetupSwitches, UnderstoodSwitches) {
         {"/?", SetupMode::Interactive, nullptr, nullptr, false, true, ""},
         {"/HELP /VERYSILENT", SetupMode::VerySilent, nullptr, nullptr, false, true, ""},
         {"/DIR=\"C:\\a=b\"", SetupMode::Interactive, "C:\\a=b", nullptr, false, false, ""},
+        // /LANG names the language by any spelling of a tag the installer knows.
+        {"/LANG=de", SetupMode::Interactive, nullptr, nullptr, false, false, "", "de"},
+        {"/SILENT -lang=\"zh-TW\"", SetupMode::Silent, nullptr, nullptr, false, false, "", "zh-Hant"},
+        {"/LANG=ja /LANG=pt-PT", SetupMode::Interactive, nullptr, nullptr, false, false, "", "pt-BR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -49,6 +54,7 @@ TEST(SetupSwitches, UnderstoodSwitches) {
         EXPECT_EQ(switches.noIcons, c.noIcons);
         EXPECT_EQ(switches.help, c.help);
         EXPECT_EQ(switches.logPath, c.log);
+        EXPECT_EQ(switches.language, c.language);
     }
 }
 
@@ -72,6 +78,14 @@ TEST(SetupSwitches, RefusedSwitchesKeepTheModeAndTheLog) {
          "the value of /DIR holds a quote: a backslash right before the closing quote escapes it "
          "(write \"C:\\Games\\Zel\" or \"C:\\Games\\Zel\\\\\")",
          SetupMode::VerySilent, ""},
+        // A language the installer does not know, or whose script it would have to guess.
+        {"/LANG=nl", "unknown language 'nl' of /LANG: give one of en, zh-Hans, ru, es, pt-BR, de, ja, fr, pl, ko, "
+                     "zh-Hant, tr, it",
+         SetupMode::Interactive, ""},
+        {"/VERYSILENT /LOG=z.log /LANG=zh", "unknown language 'zh' of /LANG: give one of en, zh-Hans, ru, es, pt-BR, de, "
+                                            "ja, fr, pl, ko, zh-Hant, tr, it",
+         SetupMode::VerySilent, "z.log"},
+        {"/LANG", "the switch /LANG needs a value: /LANG=\"...\"", SetupMode::Interactive, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -82,6 +96,30 @@ TEST(SetupSwitches, RefusedSwitchesKeepTheModeAndTheLog) {
         EXPECT_EQ(switches.mode, c.mode);
         EXPECT_EQ(switches.logPath, c.log);
     }
+}
+
+// The refusal speaks the language /LANG asked for, wherever /LANG stands; the usage too.
+TEST(SetupSwitches, RefusalsAndUsageInTheLanguageAsked) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"/BOGUS /LANG=de", "unbekannter Schalter „/BOGUS“"},
+        {"/lang=ja /DIR", "スイッチ /DIR には値が必要です: /DIR=\"...\""},
+        {"/LANG=fr-CA elsewhere", "« elsewhere » n'est pas une option"},
+        {"/BOGUS /LANG=xx", "unknown switch '/BOGUS'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetupSwitches switches;
+        SwitchError error;
+        ASSERT_FALSE(ParseSetupSwitches(Words(c.line), switches, error));
+        EXPECT_EQ(SwitchErrorText(error, switches.language), c.reason);
+    }
+    const std::string usage = SetupUsageText("ru");
+    EXPECT_EQ(usage.rfind("setup.exe [/SILENT | /VERYSILENT] [/DIR=\"путь\"]", 0), 0u) << usage;
+    EXPECT_NE(usage.find("/LANG=тег\tязык установки: en, zh-Hans, ru,"), std::string::npos) << usage;
+    EXPECT_NE(SetupUsageText("en").find("/HELP, /?\tthis text\n"), std::string::npos);
 }
 
 // Every code a package manager may meet is described, once, and only success is 0.

@@ -9,6 +9,7 @@ TEST(InstallLogLines, EveryKind) {
     const std::tuple<LogLine, std::string, std::string> cases[] = {
         {LogLine::Begin, "", "<InstallLog>"},
         {LogLine::InstallName, "Zel & Co", "\t<InstallName>Zel &amp; Co</InstallName>"},
+        {LogLine::Language, "zh-Hant", "\t<Language>zh-Hant</Language>"},
         {LogLine::UninstallDeltree, "C:\\Games\\Zel", "\t<UninstallDeltree>C:\\Games\\Zel</UninstallDeltree>"},
         {LogLine::UserDirectory, "C:\\Save  Games", "\t<UserDirectory>C:\\Save &nbsp;Games</UserDirectory>"},
         {LogLine::UninstallDelRegKey, "HKLM\\Software\\Zel", "\t<UninstallDelRegKey>HKLM\\Software\\Zel</UninstallDelRegKey>"},
@@ -27,6 +28,14 @@ TEST(InstallLogLines, EveryKind) {
         {LogLine::End, "", "</InstallLog>"},
     };
     for (const auto& [kind, value, line] : cases) EXPECT_EQ(FormatLogLine(kind, value), line) << line;
+}
+
+// English writes no Language line, so that an English install's log is the one it always was.
+TEST(InstallLogLines, OnlyALanguageOtherThanEnglishIsLogged) {
+    EXPECT_FALSE(LogsLanguage("en"));
+    EXPECT_FALSE(LogsLanguage(""));
+    EXPECT_TRUE(LogsLanguage("de"));
+    EXPECT_TRUE(LogsLanguage("zh-Hans"));
 }
 
 }  // namespace

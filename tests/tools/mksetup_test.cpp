@@ -152,6 +152,65 @@ TEST_F(Mksetup, WarnsAboutUndefinedPageTexts) {
     EXPECT_EQ(run.err, "mksetup: warning: cfg/readme.txt is missing\n");
 }
 
+// Each language's texts are held to the default's ids; what is wrong under cfg/lang/ is refused
+// with every problem named; inspect lists the languages by their own names.
+TEST_F(Mksetup, LanguagesAreCheckedAndListed) {
+    std::filesystem::create_directories(package + "/cfg/lang/de");
+    std::filesystem::create_directories(package + "/cfg/lang/ja");
+    Put("cfg/lang/de/props.xml", AllTexts("BUTTON_NEXT"));
+    Put("cfg/lang/ja/props.xml", AllTexts());
+    Put("cfg/lang/ja/license.txt", "ライセンス");
+    const std::string setup = TestFilePath("setup.exe");
+    tooltest::CommandResult run = Build(setup);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "mksetup: warning: language de: cfg/lang/de/props.xml does not define BUTTON_NEXT; the default "
+              "language's text (en) shows instead\n");
+    tooltest::CommandResult inspect = Mk("inspect " + Quote(setup));
+    EXPECT_EQ(inspect.exitCode, 0) << inspect.err;
+    EXPECT_NE(inspect.out.find("\nlanguages: en English (default), de Deutsch, ja 日本語\n"), std::string::npos) << inspect.out;
+
+    // The default need not be English; a package of one language lists it alone.
+    Put("cfg/defines.xml", "<Defines><Define><Name>DefaultLanguage</Name><Value>ja-JP</Value></Define></Defines>\n");
+    std::filesystem::remove_all(package + "/cfg/lang");
+    ASSERT_EQ(Build(setup).exitCode, 0);
+    inspect = Mk("inspect " + Quote(setup));
+    EXPECT_NE(inspect.out.find("\nlanguages: ja 日本語 (default)\n"), std::string::npos) << inspect.out;
+
+    const struct {
+        const char* folder;  // under cfg/lang/, with a props.xml
+        const char* defines;
+        const char* error;
+    } refused[] = {
+        {"nl", "", "mksetup: cfg\\lang\\nl\\ is named by no language the installer knows\n"},
+        {"zh-TW", "", "mksetup: cfg\\lang\\zh-TW\\ must be named zh-Hant, the tag's one spelling\n"},
+        {"de", "<Define><Name>DefaultLanguage</Name><Value>de</Value></Define>",
+         "mksetup: cfg\\lang\\de\\ holds the default language de, which is cfg\\ itself\n"},
+        {"de", "<Define><Name>DefaultLanguage</Name><Value>xx</Value></Define>",
+         "mksetup: DefaultLanguage 'xx' is no language the installer knows\n"},
+        {"de", "<Define><Name>LanguageBox</Name><Value>maybe</Value></Define>",
+         "mksetup: LanguageBox is 'maybe': give always, auto or never\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::remove_all(package + "/cfg/lang");
+        std::filesystem::create_directories(package + "/cfg/lang/" + c.folder);
+        Put(std::string("cfg/lang/") + c.folder + "/props.xml", AllTexts());
+        Put("cfg/defines.xml", std::string("<Defines>") + c.defines + "</Defines>\n");
+        run = Build(setup);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.error);
+    }
+    // A language's props.xml is loaded as the installer would load it.
+    Put("cfg/defines.xml", "<Defines></Defines>\n");
+    std::filesystem::remove_all(package + "/cfg/lang");
+    std::filesystem::create_directories(package + "/cfg/lang/fr");
+    Put("cfg/lang/fr/props.xml", "<Properties>\n<Strin");
+    run = Build(setup);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("in File '" + package + "/cfg/lang/fr/props.xml'"), std::string::npos) << run.err;
+}
+
 TEST_F(Mksetup, DefinesFileWithNulByteIsRefused) {
     std::string defines = WriteTestFile("nul.xml", std::string("<Defines></Defines>\0<Defines></Defines>", 39));
     tooltest::CommandResult run = Build(TestFilePath("setup.exe"), "--defines " + Quote(defines));

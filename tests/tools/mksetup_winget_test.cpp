@@ -323,6 +323,29 @@ TEST_F(Winget, ManifestPassesTheSchema) {
     EXPECT_EQ(CheckDocument(zero, {}).exitCode, 1);
 }
 
+// A package of several languages gets an installer entry per language: the same file, winget's
+// locale of the language, and /LANG as the custom switch; the schema takes it.
+TEST_F(Winget, AnInstallerEntryPerLanguage) {
+    Put("cfg/defines.xml", DefinesDocument(Define("InstallName", "Zel") + Define("AppVersion", "1.0")));
+    std::filesystem::create_directories(package + "/cfg/lang/zh-Hant");
+    std::filesystem::create_directories(package + "/cfg/lang/de");
+    Put("cfg/lang/zh-Hant/props.xml", AllTexts());
+    Put("cfg/lang/de/props.xml", AllTexts());
+    tooltest::CommandResult run = Manifest("");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string installers;
+    for (const auto& [locale, tag] : {std::pair{"en-US", "en"}, std::pair{"de-DE", "de"}, std::pair{"zh-TW", "zh-Hant"}}) {
+        installers += std::string("  - Architecture: \"x86\"\n    InstallerLocale: \"") + locale + "\"\n    InstallerUrl: \"" +
+                      Url + "\"\n    InstallerSha256: \"" + FileSha256(TestFilePath("setup.exe")) +
+                      "\"\n    InstallerSwitches:\n      Custom: \"/LANG=" + tag + "\"\n";
+    }
+    EXPECT_NE(run.out.find("\nInstallers:\n" + installers + "ManifestType:"), std::string::npos) << run.out;
+    if (!HavePythonYamlAndJsonSchema()) GTEST_SKIP() << Python << " has no yaml or jsonschema module";
+    CheckedDocument checked = CheckDocument(run.out, {"Installers/2/InstallerLocale", "InstallerSwitches/Silent"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    EXPECT_EQ(checked.fields, (std::vector<std::string>{Hex("zh-TW"), Hex(SilentSwitch)}));
+}
+
 // What YAML would read as something else, or not at all, if it were not quoted and escaped.
 TEST(YamlQuoted, ReadsBackAsTheText) {
     if (!HavePythonYamlAndJsonSchema()) GTEST_SKIP() << Python << " has no yaml or jsonschema module";

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "driver/installer_state.h"
 #include "driver/page_resources.h"
 #include "res/resource.h"
 #include "tests/ui/page_test_support.h"
 #include "tests/win32/robot_screen.h"
+#include "ui/page_frame.h"
 #include "ui/pages.h"
 
 namespace {
@@ -180,6 +182,84 @@ TEST_F(PageFrame, HeadingIsRedAndLargeOnPageGrey) {
     int area = (line.right - line.left) * (line.bottom - line.top);
     EXPECT_GT(count(line, PageGrey, top, bottom), area / 2) << "a text's background is not page grey";
     EXPECT_EQ(picture.At(line.right - 1, line.top), PageGrey);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame painted at dpi into a 400 x 300 area of a 32-bit picture, read back pixel by pixel.
+struct PaintedFrame {
+    static constexpr int W = 400, H = 300;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(W * H);
+    uint32_t At(int x, int y) const { return pixels[y * W + x] & 0xFFFFFF; }
+};
+
+PaintedFrame PaintAt(int dpi) {
+    PaintedFrame frame;
+    HBITMAP target = SolidBitmap(PaintedFrame::W, PaintedFrame::H, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, target);
+    PaintPageFrameAt(dc, PaintedFrame::W, PaintedFrame::H, dpi);
+    SelectObject(dc, previous);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = PaintedFrame::W;
+    info.bmiHeader.biHeight = -PaintedFrame::H;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(dc, target, 0, PaintedFrame::H, frame.pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteDC(dc);
+    DeleteObject(target);
+    return frame;
+}
+
+// At 192 DPI (200%) every measure of the frame doubles and the pictures are resampled to twice
+// their size; at 144 DPI they grow by half. The colours stay those of 96 DPI.
+TEST_F(PageFrame, ScalesWithTheDisplay) {
+    Pages().ProductBitmap = SolidBitmap(100, 50, ProductColour);
+    Pages().LogoBitmap = SolidBitmap(8, 90, LogoColour);
+    const int W = PaintedFrame::W, H = PaintedFrame::H;
+    const struct {
+        int dpi;
+        const char* what;
+        int x, y;
+        uint32_t colour;
+    } probes[] = {
+        {192, "header", 20, 151, LightGrey},
+        {192, "header's dark line", 20, 152, DarkGrey},
+        {192, "header's dark line, second row", 20, 153, DarkGrey},
+        {192, "header's white line", 20, 154, White},
+        {192, "body", 20, 156, PageGrey},
+        {192, "footer's dark line", 20, H - 72, DarkGrey},
+        {192, "footer's white line", 20, H - 70, White},
+        {192, "footer", 20, H - 68, LightGrey},
+        {192, "logo's last pixel", 15, 179, LogoColour},
+        {192, "beside the logo", 16, 170, PageGrey},
+        {192, "below the logo", 4, 180, PageGrey},
+        // The frame: L = W - 200 - 2*10 - 22, T = 10, R = W - 22, B = 100 + 2*10 + 10.
+        {192, "outer dark left edge", W - 242, 60, DarkGrey},
+        {192, "left of the frame", W - 243, 60, LightGrey},
+        {192, "outer white right line", W - 22, 60, White},
+        {192, "right of the frame", W - 20, 60, LightGrey},
+        {192, "picture top left", W - 232, 20, ProductColour},
+        {192, "picture bottom right", W - 33, 119, ProductColour},
+        {192, "inner dark bottom line", W - 130, 120, DarkGrey},
+        {144, "header's dark line", 20, 114, DarkGrey},
+        {144, "header's white line", 20, 116, White},
+        {144, "logo's last pixel", 11, 134, LogoColour},
+        {144, "beside the logo", 12, 130, PageGrey},
+        {96, "header's dark line", 20, 76, DarkGrey},
+        {96, "picture top left", W - 116, 10, ProductColour},
+    };
+    for (int dpi : {96, 144, 192}) {
+        const PaintedFrame frame = PaintAt(dpi);
+        for (const auto& p : probes) {
+            if (p.dpi != dpi) continue;
+            EXPECT_EQ(Hex(frame.At(p.x, p.y)), Hex(p.colour)) << p.what << " at " << p.x << "," << p.y << ", " << dpi << " DPI";
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "driver/extraction_state.h"
+#include "driver/heading_font.h"
 #include "driver/installer_state.h"
 #include "driver/page_resources.h"
 #include "tests/common/test_files.h"
@@ -34,12 +35,7 @@ const char* const PagePlaceholders[] = {
 void CreatePageResources() {
     PageResources& pages = Pages();
     if (!pages.PageBrush) pages.PageBrush = CreateSolidBrush(RGB(218, 218, 218));
-    if (!pages.HeadingFont) {
-        HDC desktop = GetDC(GetDesktopWindow());
-        int height = -MulDiv(16, GetDeviceCaps(desktop, LOGPIXELSY), 72);
-        ReleaseDC(GetDesktopWindow(), desktop);
-        pages.HeadingFont = CreateFontA(height, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
-    }
+    if (!pages.HeadingFont) pages.HeadingFont = CreateHeadingFont("en");
 }
 
 RobotProcess ThisProcess() {

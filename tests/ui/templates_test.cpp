@@ -14,7 +14,7 @@
 namespace {
 
 // The predefined control classes, as atoms in a template.
-constexpr uint16_t ButtonAtom = 0x80, EditAtom = 0x81, StaticAtom = 0x82;
+constexpr uint16_t ButtonAtom = 0x80, EditAtom = 0x81, StaticAtom = 0x82, ComboAtom = 0x85;
 
 struct TemplateControl {
     DWORD style = 0, exStyle = 0;
@@ -32,7 +32,7 @@ struct DialogTemplate {
     std::vector<TemplateControl> controls;
 };
 
-// Reads the WORD-aligned parts of a DLGTEMPLATE (not the extended form).
+// Reads the WORD-aligned parts of a dialog template.
 class TemplateReader {
 public:
     explicit TemplateReader(const uint8_t* data) : at_(data) {}
@@ -63,13 +63,18 @@ private:
     const uint8_t* at_;
 };
 
+// Reads an extended template (DLGTEMPLATEEX, the form that carries the shell font); false for
+// a missing one or one in the old form.
 bool LoadTemplate(int id, DialogTemplate& dialog) {
     HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
     if (!found) return false;
     const auto* base = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, found)));
     TemplateReader r(base);
-    dialog.style = r.Dword();
+    const uint16_t version = r.Word(), signature = r.Word();
+    if (version != 1 || signature != 0xFFFF) return false;
+    r.Dword();  // help id
     r.Dword();  // extended style
+    dialog.style = r.Dword();
     int count = r.Word();
     r.Word(), r.Word();  // x, y: centred anyway
     dialog.cx = short(r.Word());
@@ -79,15 +84,18 @@ bool LoadTemplate(int id, DialogTemplate& dialog) {
     dialog.caption = r.Text();
     if (dialog.style & DS_SETFONT) {
         dialog.pointSize = r.Word();
+        r.Word();  // weight
+        r.Word();  // italic and character set
         dialog.font = r.Text();
     }
     for (int i = 0; i < count; ++i) {
         r.AlignToDword(base);
         TemplateControl c;
-        c.style = r.Dword();
+        r.Dword();  // help id
         c.exStyle = r.Dword();
+        c.style = r.Dword();
         c.x = short(r.Word()), c.y = short(r.Word()), c.cx = short(r.Word()), c.cy = short(r.Word());
-        c.id = short(r.Word());
+        c.id = int(r.Dword());
         c.className = r.NameOrOrdinal();
         c.text = r.NameOrOrdinal();
         uint16_t extra = r.Word();
@@ -114,7 +122,7 @@ struct ExpectedDialog {
     std::vector<ExpectedControl> controls;
 };
 
-const std::string Static = Atom(StaticAtom), Button = Atom(ButtonAtom), Edit = Atom(EditAtom);
+const std::string Static = Atom(StaticAtom), Button = Atom(ButtonAtom), Edit = Atom(EditAtom), Combo = Atom(ComboAtom);
 const std::string Progress = "msctls_progress32";
 constexpr DWORD Push = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD Box = WS_BORDER | WS_TABSTOP;
@@ -162,6 +170,12 @@ const ExpectedDialog Dialogs[] = {
         {IDC_STATIC_TEXT, Static, "%ABORT_DIALOG_LINE3%", 8, 113, 228, 24, SS_LEFT},
         {IDC_CANCEL, Button, "%BUTTON_EXIT%", 200, 156, 52, 16, Push},
     }},
+    {IDD_LANGUAGE, "", 200, 76, {
+        {IDC_LANGUAGE_TEXT, Static, "", 8, 8, 184, 20, SS_LEFT},
+        {IDC_LANGUAGE_LIST, Combo, "", 8, 32, 184, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+        {IDOK, Button, "", 86, 54, 50, 16, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {IDCANCEL, Button, "", 142, 54, 50, 16, Push},
+    }},
     {IDD_PREPARE, "Preparing Installer ...", 224, 29, {
         {IDC_PREPARE_BAR, Progress, "", 8, 8, 208, 16, WS_BORDER},
     }},
@@ -176,7 +190,7 @@ const ExpectedDialog Dialogs[] = {
 };
 
 TEST(DialogTemplates, MatchTheirLayout) {
-    const DWORD pageStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
+    const DWORD pageStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SHELLFONT;
     for (const ExpectedDialog& expected : Dialogs) {
         DialogTemplate dialog;
         ASSERT_TRUE(LoadTemplate(expected.id, dialog)) << expected.id;
@@ -184,7 +198,7 @@ TEST(DialogTemplates, MatchTheirLayout) {
         EXPECT_EQ(dialog.caption, expected.caption) << expected.id;
         EXPECT_EQ(dialog.cx, expected.cx) << expected.id;
         EXPECT_EQ(dialog.cy, expected.cy) << expected.id;
-        EXPECT_EQ(dialog.font, "MS Sans Serif") << expected.id;
+        EXPECT_EQ(dialog.font, "MS Shell Dlg 2") << expected.id;
         EXPECT_EQ(dialog.pointSize, 8) << expected.id;
         ASSERT_EQ(dialog.controls.size(), expected.controls.size()) << expected.id;
         for (size_t i = 0; i < dialog.controls.size(); ++i) {

@@ -43,6 +43,19 @@ std::string FullLog() {
     });
 }
 
+// The language the install spoke, for the uninstaller's questions; a log without the line (every
+// English install, and every log of before) has none.
+TEST(InstallLogReader, TheLanguageLine) {
+    InstallLogContents log;
+    ASSERT_TRUE(ReadInstallLog(Lines({FormatLogLine(LogLine::Begin), FormatLogLine(LogLine::InstallName, "Zel"),
+                                      FormatLogLine(LogLine::Language, "ja"), FormatLogLine(LogLine::End)}),
+                               log));
+    EXPECT_EQ(log.language, "ja");
+    EXPECT_EQ(log.ignoredLines, 0u);
+    ASSERT_TRUE(ReadInstallLog(FullLog(), log));
+    EXPECT_EQ(log.language, "");
+}
+
 TEST(InstallLogReader, ReadsBackEveryLineTheInstallerWrites) {
     InstallLogContents log;
     ASSERT_TRUE(ReadInstallLog(FullLog(), log));

@@ -249,6 +249,23 @@ TEST_F(Uninstall, NoToTheFirstQuestionChangesNothing) {
     EXPECT_EQ(Differences(installed, TakeSnapshot()), "");
 }
 
+// An install in Russian (chosen by /LANG from a package that holds it): the uninstaller asks in
+// Russian, the language its log names, though its props.xml copy has no text of its own for it.
+TEST_F(Uninstall, AsksInTheLanguageOfTheInstall) {
+    TestPackage package = Package();
+    package.extraCfg["lang\\ru\\props.xml"] =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<Properties><String id=\"WELCOME_DIALOG_TITLE\">Добро пожаловать</String></Properties>\n";
+    Install(package, "/VERYSILENT /LANG=ru");
+    StartUninstall();
+    HWND box = WaitForMessageBox(copy_, "Удаление " + installName_, 30000);
+    ASSERT_TRUE(box != nullptr);
+    Sleep(100);
+    EXPECT_EQ(MessageBoxText(box), "Удалить " + installName_ + " и все его компоненты с компьютера?");
+    AnswerBox(box, IDNO);
+    EXPECT_EQ(ExitCodeOfBoth(), Declined);
+}
+
 // What a silent uninstall leaves: the player's folder and key, and the folders above them.
 std::string PlayersDataKept(const std::string& folder, const std::string& games, const std::string& userKey) {
     const std::string k = "HKCU\\" + userKey;

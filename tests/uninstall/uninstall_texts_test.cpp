@@ -27,4 +27,21 @@ TEST(UninstallTexts, FromTheCopyWithEnglishForWhatItLacks) {
     }
 }
 
+// The logged language gives what the copy lacks; the copy still wins where it has a text.
+TEST(UninstallTexts, InTheLoggedLanguage) {
+    std::string props = WriteTestFile("props_de.xml",
+                                      "<Properties>\n"
+                                      "  <String id=\"UNINSTALL_TITLE\">%InstallName% entfernen</String>\n"
+                                      "</Properties>\n");
+    UninstallTexts german = LoadUninstallTexts(props, "Zel", "de");
+    EXPECT_EQ(german.title, "Zel entfernen");
+    EXPECT_EQ(german.done, "Zel wurde von Ihrem Computer entfernt.");
+    EXPECT_EQ(german.close, "&Schließen");
+    UninstallTexts japanese = LoadUninstallTexts(std::string(), "", "ja");
+    EXPECT_EQ(japanese.title, "このプログラム のアンインストール");
+    EXPECT_EQ(LoadUninstallTexts(std::string(), "Zel", "zh-TW").removing, "正在移除 Zel...");
+    // A tag no installer writes, from a log any program could have written: English.
+    EXPECT_EQ(LoadUninstallTexts(std::string(), "Zel", "xx-<>").title, "Uninstall Zel");
+}
+
 }  // namespace

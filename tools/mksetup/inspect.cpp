@@ -10,8 +10,11 @@
 #include "filerange/file_position.h"
 #include "payload/pe_image.h"
 #include "payload/slice_table.h"
+#include "lang/language_tags.h"
 #include "tools/console/console_text.h"
 #include "tools/mksetup/cabinet_listing.h"
+#include "tools/mksetup/installer_defines.h"
+#include "tools/mksetup/package_check.h"
 
 namespace {
 
@@ -90,6 +93,25 @@ void PrintDefines(std::FILE* file, const PayloadRecord& record, std::FILE* out) 
     PrintText(out, "    first line: %s\n", text.substr(0, end).c_str());
 }
 
+// The package's languages, read as the installer reads them: cfg\ unpacked, its defines and the
+// attached ones loaded.
+void PrintLanguages(const std::string& path, const std::vector<std::string>& attachedDefines, std::FILE* out) {
+    DefineTable defines;
+    std::vector<std::string> cfgNames, languages;
+    std::string error;
+    if (!ReadInstallerDefines(path, attachedDefines, defines, error, &cfgNames) ||
+        !PackageLanguagesOf(defines, cfgNames, languages, error)) {
+        PrintText(out, "languages: (%s)\n", error.c_str());
+        return;
+    }
+    PrintText(out, "languages:");
+    for (size_t i = 0; i < languages.size(); ++i) {
+        const Language* language = FindLanguage(languages[i]);
+        PrintText(out, "%s %s %s%s", i ? "," : "", language->tag, language->ownName, i ? "" : " (default)");
+    }
+    PrintText(out, "\n");
+}
+
 }  // namespace
 
 bool InspectInstaller(const std::string& path, std::FILE* out, std::string& error) {
@@ -106,8 +128,15 @@ bool InspectInstaller(const std::string& path, std::FILE* out, std::string& erro
     std::reverse(records.begin(), records.end());  // the walk runs from the end of the file
     PrintText(out, "%s: %zu record(s)%s\n", path.c_str(), records.size(),
                  ok ? "" : " readable; the chain is broken before them");
+    std::vector<std::string> attachedDefines;
+    bool hasCabinet = false;
     for (size_t i = 0; i < records.size(); ++i) {
         const PayloadRecord& record = records[i];
+        std::string text;
+        if (record.type == DefinesRecord && ReadRecordText(file, record.offset, record.length, text)) {
+            attachedDefines.push_back(text.substr(0, text.find('\0')));
+        }
+        hasCabinet = hasCabinet || record.type == CabinetRecord;
         PrintText(out, "record %zu: %-7s offset %lld, %lld bytes\n", i + 1, RecordTypeName(record.type),
                      (long long)record.offset, (long long)record.length);
         if (record.type == StubRecord) PrintStub(file, out);
@@ -117,5 +146,6 @@ bool InspectInstaller(const std::string& path, std::FILE* out, std::string& erro
     }
     std::fclose(file);
     if (!ok) error = "'" + path + "' has no valid payload chain";
+    if (ok && hasCabinet) PrintLanguages(path, attachedDefines, out);
     return ok;
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "filerange/file_names.h"
+#include "tools/cabwriter/source_files.h"
 #include "tools/cabx/commands.h"
 #include "tools/console/console_text.h"
 #include "tools/mksetup/package_check.h"
@@ -65,10 +66,16 @@ bool LoadUnpacked(const std::string& installerPath, const std::string& folder,
 }  // namespace
 
 bool ReadInstallerDefines(const std::string& installerPath, const std::vector<std::string>& attachedDefines,
-                          DefineTable& defines, std::string& error) {
+                          DefineTable& defines, std::string& error, std::vector<std::string>* cfgNames) {
     std::string folder;
     if (!MakeScratchFolder(folder, error)) return false;
     const bool ok = LoadUnpacked(installerPath, folder, attachedDefines, defines, error);
+    if (ok && cfgNames) {
+        std::vector<cabwriter::CabinetEntry> entries;
+        std::string unused;
+        cabwriter::AddFolderFiles(folder, "", entries, unused);
+        for (const cabwriter::CabinetEntry& entry : entries) cfgNames->push_back(entry.name);
+    }
     RemoveFolderTree(folder);
     return ok;
 }

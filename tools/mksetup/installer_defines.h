@@ -14,6 +14,7 @@
 // as the installer unpacks it into its Workspace, and loads the documents there with the
 // installer's own loaders; attachedDefines are the texts of its defines records in file order.
 // False with a message when cfg\ cannot be unpacked or a document fails to load (the file then
-// named as cfg\NAME).
+// named as cfg\NAME). cfgNames, when given, receives the names of the files below cfg\ as
+// the cabinet gives them, relative to it.
 bool ReadInstallerDefines(const std::string& installerPath, const std::vector<std::string>& attachedDefines,
-                          DefineTable& defines, std::string& error);
+                          DefineTable& defines, std::string& error, std::vector<std::string>* cfgNames = nullptr);

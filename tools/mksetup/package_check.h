@@ -11,12 +11,20 @@
 struct PackageCheckResult {
     std::string error;                  // the first load error; empty when every document loaded
     std::vector<std::string> warnings;  // texts the installer would show empty, missing pictures ...
+    std::vector<std::string> languages; // the package's languages, the default first
 };
 
 // cfgFolder is the package's cfg folder; definesFiles are attached in the given order.
 // False when a document fails to load (result.error says why).
 bool CheckPackage(const std::string& cfgFolder, const std::vector<std::string>& definesFiles,
                   PackageCheckResult& result);
+
+// The languages of a package, the default first (config/package_languages.h), from its defines
+// (defines.xml and the attached ones, as the installer holds them) and the names of the files
+// under its cfg\. False with the reason for a DefaultLanguage or LanguageBox the installer does
+// not take, or anything wrong under cfg\lang\ (every problem, joined by "; ").
+bool PackageLanguagesOf(const DefineTable& defines, const std::vector<std::string>& cfgNames,
+                        std::vector<std::string>& languages, std::string& error);
 
 // Loads props.xml, install.xml and defines.xml of cfgFolder as the installer's start does, in its
 // order: each props.xml string becomes a define of its id, then defines.xml's defines replace

@@ -10,6 +10,7 @@
 #include "payload/pe_image.h"
 #include "tools/mksetup/file_hash.h"
 #include "tools/mksetup/installer_defines.h"
+#include "tools/mksetup/package_check.h"
 #include "tools/mksetup/winget_fields.h"
 
 namespace {
@@ -61,9 +62,14 @@ bool DescribeForWinget(const WingetRequest& request, WingetManifest& manifest, s
     PayloadChainResult payload;
     if (!ReadInstallerFile(path, machine, payload, error)) return false;
     DefineTable defines;
-    if (!ReadInstallerDefines(path, payload.attachedDefines, defines, error)) return false;
+    std::vector<std::string> cfgNames;
+    if (!ReadInstallerDefines(path, payload.attachedDefines, defines, error, &cfgNames)) return false;
 
     manifest = WingetManifest();
+    if (!PackageLanguagesOf(defines, cfgNames, manifest.languages, error)) {
+        error = "'" + path + "': " + error;
+        return false;
+    }
     manifest.packageIdentifier = request.packageIdentifier;
     manifest.installerUrl = request.installerUrl;
     manifest.architecture = PeMachineName(machine);

@@ -2,6 +2,7 @@
 #include "tools/mksetup/winget_manifest.h"
 
 #include "config/setup_switches.h"
+#include "lang/language_tags.h"
 #include "tools/mksetup/yaml_scalar.h"
 
 namespace {
@@ -43,9 +44,18 @@ std::string FormatWingetManifest(const WingetManifest& manifest) {
     if (!manifest.displayVersion.empty()) Field(out, "    ", "DisplayVersion", manifest.displayVersion);
     Field(out, "    ", "ProductCode", manifest.productCode);
     out += "Installers:\n";
-    Field(out, "  - ", "Architecture", manifest.architecture);
-    Field(out, "    ", "InstallerUrl", manifest.installerUrl);
-    Field(out, "    ", "InstallerSha256", manifest.installerSha256);
+    const bool perLanguage = manifest.languages.size() > 1;
+    for (size_t i = 0; i < (perLanguage ? manifest.languages.size() : 1); ++i) {
+        Field(out, "  - ", "Architecture", manifest.architecture);
+        const Language* language = perLanguage ? FindLanguage(manifest.languages[i]) : nullptr;
+        if (language) Field(out, "    ", "InstallerLocale", language->wingetLocale);
+        Field(out, "    ", "InstallerUrl", manifest.installerUrl);
+        Field(out, "    ", "InstallerSha256", manifest.installerSha256);
+        if (language) {
+            out += "    InstallerSwitches:\n";
+            Field(out, "      ", "Custom", std::string(LanguageSwitch) + language->tag);
+        }
+    }
     Field(out, "", "ManifestType", "installer");
     Field(out, "", "ManifestVersion", version);
     return out;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The newest version of winget's manifest schema, whose field names and rules these manifests
 // follow; tests/tools/data/ holds its installer schema.
@@ -20,6 +21,11 @@ struct WingetManifest {
     std::string productCode;      // the Add/Remove Programs entry's key name, also its DisplayName
     std::string publisher;        // its Publisher; empty: left out
     std::string displayVersion;   // its DisplayVersion; empty: left out
+    // The package's languages (canonical tags), the default first. With more than one, each gets
+    // an installer entry of its own: the same file, its InstallerLocale, and /LANG=tag as the
+    // custom switch, so that winget picks the one of the user's locale and the installer speaks
+    // it without asking. With one, the single entry names no locale: winget offers it to all.
+    std::vector<std::string> languages;
 };
 
 std::string FormatWingetManifest(const WingetManifest& manifest);

@@ -1,0 +1,77 @@
+// The props.xml names of the built-in texts (see text_ids.h).
+#include "lang/text_ids.h"
+
+#include <cstring>
+
+namespace {
+
+// In the order of TextId.
+const char* const Names[] = {
+    "SETUP_USAGE_TITLE",
+    "SETUP_USAGE_TEXT",
+    "SETUP_SWITCH_NOT_A_SWITCH_TEXT",
+    "SETUP_SWITCH_UNKNOWN_TEXT",
+    "SETUP_SWITCH_TAKES_NO_VALUE_TEXT",
+    "SETUP_SWITCH_NEEDS_VALUE_TEXT",
+    "SETUP_SWITCH_HOLDS_QUOTE_TEXT",
+    "SETUP_SWITCH_UNKNOWN_LANGUAGE_TEXT",
+    "PREPARE_DIALOG_TITLE",
+    "SETUP_EXE_UNREADABLE_TEXT",
+    "SETUP_PAYLOAD_UNREADABLE_TEXT",
+    "SETUP_WORKSPACE_UNNAMED_TEXT",
+    "SETUP_WORKSPACE_FAILED_TEXT",
+    "SETUP_SLICE_MISSING_TEXT",
+    "SETUP_SLICE_WRONG_SIZE_TEXT",
+    "SETUP_SLICE_RETRY_TEXT",
+    "SETUP_SLICE_DAMAGED_TEXT",
+    "SETUP_PROPERTIES_ERROR_TITLE",
+    "SETUP_PROPERTIES_ERROR_TEXT",
+    "SETUP_ATTACHED_DEFINES_ERROR_TEXT",
+    "SETUP_SETUP_FILES_FAILED_TEXT",
+    "SETUP_FILES_FAILED_TEXT",
+    "SETUP_DRIVE_INVALID_TITLE",
+    "SETUP_DRIVE_INVALID_TEXT",
+    "SETUP_DRIVE_FULL_TITLE",
+    "SETUP_DRIVE_FULL_TEXT",
+    "SETUP_COMMAND_FAILED_TEXT",
+    "SETUP_INSTALL_LOG_FAILED_TEXT",
+    "SETUP_PROPS_COPY_FAILED_TEXT",
+    "SETUP_INSTALL_START_FAILED_TEXT",
+    "SETUP_REGISTRY_BINARY_ERROR_TEXT",
+    "SETUP_REGISTRY_INVALID_KEY_TEXT",
+    "SETUP_REGISTRY_KEY_FAILED_TEXT",
+    "SETUP_REGISTRY_INVALID_TYPE_TEXT",
+    "SETUP_SHORTCUT_FAILED_TEXT",
+    "SETUP_PAGE_FAILED_TEXT",
+    "LANGUAGE_DIALOG_TITLE",
+    "LANGUAGE_DIALOG_TEXT",
+    "LANGUAGE_BUTTON_OK",
+    "LANGUAGE_BUTTON_CANCEL",
+    "UNINSTALL_TITLE",
+    "UNINSTALL_CONFIRM_TEXT",
+    "UNINSTALL_USER_DATA_TEXT",
+    "UNINSTALL_PROGRESS_TEXT",
+    "UNINSTALL_FILE_IN_USE_TEXT",
+    "UNINSTALL_DONE_TEXT",
+    "UNINSTALL_AT_RESTART_TEXT",
+    "UNINSTALL_LEFT_OVER_TEXT",
+    "UNINSTALL_REFUSED_TEXT",
+    "UNINSTALL_LOG_ERROR_TEXT",
+    "UNINSTALL_BUTTON_CLOSE",
+    "UNINSTALL_DEFAULT_NAME",
+};
+static_assert(sizeof Names / sizeof Names[0] == TextIdCount, "one name per text id");
+
+}  // namespace
+
+const char* TextIdName(TextId id) { return Names[static_cast<size_t>(id)]; }
+
+bool FindTextId(const char* name, TextId& id) {
+    for (size_t i = 0; i < TextIdCount; ++i) {
+        if (std::strcmp(Names[i], name) == 0) {
+            id = static_cast<TextId>(i);
+            return true;
+        }
+    }
+    return false;
+}
