@@ -63,9 +63,12 @@ std::wstring HeadingFontFace(const std::string& language) {
     return face.empty() ? MessageFontFace() : face;
 }
 
-HFONT CreateHeadingFont(const std::string& language) {
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(HeadingPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+HFONT CreateHeadingFont(const std::string& language, int dpi) {
+    if (dpi <= 0) {
+        HDC screen = GetDC(nullptr);
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    const int height = -MulDiv(HeadingPoints, dpi, 72);
     return CreateFontW(height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, HeadingFontFace(language).c_str());
 }

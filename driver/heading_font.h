@@ -13,4 +13,5 @@
 // The face the heading takes for language (a canonical tag).
 std::wstring HeadingFontFace(const std::string& language);
 
-HFONT CreateHeadingFont(const std::string& language);
+// At dpi, or at the screen's for 0 (a page on another monitor may have another).
+HFONT CreateHeadingFont(const std::string& language, int dpi = 0);

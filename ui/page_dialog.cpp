@@ -46,6 +46,12 @@ int ShowButtonPage(int templateId, const ButtonPage& page) {
 
 bool AnswerFrameMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& answer) {
     switch (message) {
+    case PageDpiChanged:
+        // The dialog manager rescales the layout and the dialog font (the default handling goes
+        // on: FALSE); the heading font is the page's own.
+        RescaleHeading(page, HIWORD(wParam));
+        answer = FALSE;
+        return true;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(page, &paint);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "driver/heading_font.h"
 #include "driver/installer_state.h"
 #include "driver/page_resources.h"
 #include "res/resource.h"
@@ -171,6 +172,14 @@ void SetUpFramedPage(HWND page) {
     SubstitutePlaceholders(page);
     if (Pages().HeadingFont)
         SendDlgItemMessageW(page, IDC_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(Pages().HeadingFont)), FALSE);
+}
+
+void RescaleHeading(HWND page, int dpi) {
+    HFONT font = CreateHeadingFont(Installer().Language, dpi);
+    if (!font) return;
+    // The heading takes the new font before the old one is deleted (on the assignment).
+    SendDlgItemMessageW(page, IDC_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    Pages().HeadingFont = font;
 }
 
 HBRUSH AnswerStaticColours(HWND control, HDC dc) {

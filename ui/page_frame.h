@@ -33,6 +33,13 @@ void SubstitutePlaceholders(HWND window);
 // (Wine's does) would otherwise draw the heading in the dialog's font.
 void SetUpFramedPage(HWND page);
 
+// WM_DPICHANGED, which the headers of older Windows lack: the page moved to a monitor of
+// another DPI.
+constexpr UINT PageDpiChanged = 0x02E0;
+
+// The heading font made anew at dpi and given to the page's heading.
+void RescaleHeading(HWND page, int dpi);
+
 // The answer to WM_CTLCOLORSTATIC for a static control of a page: the heading (IDC_HEADING) red
 // in the heading font, every other text black, both on page grey. Returns the background brush.
 HBRUSH AnswerStaticColours(HWND control, HDC dc);

@@ -1,9 +1,10 @@
 // Walks the demo installer through every page without a person: starts setup.exe, and for each
 // page that appears saves a picture of it as a BMP file and presses the button a user would
-// (Welcome: Change Settings, then Options: Next, License: I Agree, Launch: Done). Pages are told
-// apart by their controls, not their captions, so the walker serves any package.
+// (the language box: OK, Welcome: Change Settings, then Options: Next, License: I Agree, Launch:
+// Done). Pages are told apart by their controls, not their captions, so the walker serves any
+// package. SWITCHES, when given, are the installer's command line (/LANG=de).
 //
-//     demo-walker SETUP.EXE OUTPUT_FOLDER
+//     demo-walker SETUP.EXE OUTPUT_FOLDER [SWITCHES]
 //
 // Prints one line per page and the installer's exit code, which it also returns.
 #include <windows.h>
@@ -23,15 +24,16 @@ struct PageKind {
 };
 
 const PageKind PageKinds[] = {
-    {"prepare", 1015, 0}, {"welcome", 1020, 1018}, {"options", 1006, 1014}, {"license", 1001, 1014},
-    {"install", 1011, 0}, {"launch", 1022, 6},     {"abort", 0, 2},
+    {"prepare", 1015, 0},  {"language", 1024, 1}, {"welcome", 1020, 1018}, {"options", 1006, 1014},
+    {"license", 1001, 1014}, {"install", 1011, 0}, {"launch", 1022, 6},      {"abort", 0, 2},
 };
+const PageKind* const OtherPage = &PageKinds[7];
 
 const PageKind* KindOf(HWND page) {
     for (const PageKind& kind : PageKinds) {
         if (kind.marker && GetDlgItem(page, kind.marker)) return &kind;
     }
-    return &PageKinds[6];  // a page with none of them: the AbortPage or a box
+    return OtherPage;  // a page with none of them: the AbortPage or a box
 }
 
 bool SaveBmp(const ClientPicture& picture, const std::string& path) {
@@ -66,13 +68,13 @@ bool SaveBmp(const ClientPicture& picture, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: demo-walker SETUP.EXE OUTPUT_FOLDER\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: demo-walker SETUP.EXE OUTPUT_FOLDER [SWITCHES]\n");
         return 2;
     }
     std::string output = argv[2];
     RobotProcess process;
-    if (!StartProgram(argv[1], {}, process)) {
+    if (!StartProgram(argv[1], {}, process, argc == 4 ? argv[3] : "")) {
         std::fprintf(stderr, "demo-walker: cannot start %s\n", argv[1]);
         return 1;
     }
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         if (kind->press) {
             PostMessageA(page, WM_COMMAND, MAKEWPARAM(kind->press, BN_CLICKED), 0);
-        } else if (kind == &PageKinds[6]) {
+        } else if (kind == OtherPage) {
             AnswerBox(page, IDOK);  // a message box
         }
         previous = page;

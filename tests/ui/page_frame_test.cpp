@@ -215,6 +215,22 @@ PaintedFrame PaintAt(int dpi) {
     return frame;
 }
 
+// A page moved to a monitor of 192 DPI gets its heading in a font made for it.
+TEST_F(PageFrame, HeadingFollowsTheMonitorsDpi) {
+    Installer().Aborted = true;
+    LOGFONTW heading = {};
+    RunPage(ShowAbortPage, "[ABORT_DIALOG_TITLE]", [&](HWND page) {
+        RECT suggested = {};
+        GetWindowRect(page, &suggested);
+        SendMessageW(page, PageDpiChanged, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+        auto font = reinterpret_cast<HFONT>(SendDlgItemMessageW(page, IDC_HEADING, WM_GETFONT, 0, 0));
+        EXPECT_TRUE(font && GetObjectW(font, sizeof heading, &heading));
+        PostMessageA(page, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(heading.lfHeight, -MulDiv(16, 192, 72));
+    EXPECT_EQ(heading.lfWeight, FW_BOLD);
+}
+
 // At 192 DPI (200%) every measure of the frame doubles and the pictures are resampled to twice
 // their size; at 144 DPI they grow by half. The colours stay those of 96 DPI.
 TEST_F(PageFrame, ScalesWithTheDisplay) {
