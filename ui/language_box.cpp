@@ -9,6 +9,7 @@
 #include "text/wide.h"
 #include "text/window_text.h"
 #include "ui/page_dialog.h"
+#include "ui/page_fit.h"
 #include "ui/pages.h"
 
 namespace {
@@ -37,6 +38,7 @@ INT_PTR CALLBACK LanguageBoxProcedure(HWND box, UINT message, WPARAM wParam, LPA
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(box, DWLP_USER, lParam);
         FillLanguageBox(box, *reinterpret_cast<LanguageBoxState*>(lParam));
+        FitPageTexts(box);
         return TRUE;
     }
     auto* state = reinterpret_cast<LanguageBoxState*>(GetWindowLongPtrW(box, DWLP_USER));

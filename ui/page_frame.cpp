@@ -9,6 +9,7 @@
 #include "driver/page_resources.h"
 #include "res/resource.h"
 #include "text/window_text.h"
+#include "ui/page_fit.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ void SetUpFramedPage(HWND page) {
     SubstitutePlaceholders(page);
     if (Pages().HeadingFont)
         SendDlgItemMessageW(page, IDC_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(Pages().HeadingFont)), FALSE);
+    FitPageTexts(page);
 }
 
 void RescaleHeading(HWND page, int dpi) {

@@ -27,8 +27,9 @@ int WindowDpi(HWND window);
 // DefineTable. Texts are read into a 16,384-byte buffer, so a longer one is cut at 16,383.
 void SubstitutePlaceholders(HWND window);
 
-// The set-up every framed page does on WM_INITDIALOG: SubstitutePlaceholders, and the heading
-// font given to the heading control itself. The heading font is also selected on every
+// The set-up every framed page does on WM_INITDIALOG: SubstitutePlaceholders, the heading
+// font given to the heading control itself, and room for texts longer than the template planned
+// for (FitPageTexts). The heading font is also selected on every
 // WM_CTLCOLORSTATIC, but a static control that selects its own font after asking for its colours
 // (Wine's does) would otherwise draw the heading in the dialog's font.
 void SetUpFramedPage(HWND page);

@@ -12,29 +12,11 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/e2e/page_kinds.h"
 #include "tests/win32/robot.h"
 #include "tests/win32/robot_screen.h"
 
 namespace {
-
-struct PageKind {
-    const char* name;
-    int marker;  // a control only this page has
-    int press;   // the button to press, 0 to wait for the page to close itself
-};
-
-const PageKind PageKinds[] = {
-    {"prepare", 1015, 0},  {"language", 1024, 1}, {"welcome", 1020, 1018}, {"options", 1006, 1014},
-    {"license", 1001, 1014}, {"install", 1011, 0}, {"launch", 1022, 6},      {"abort", 0, 2},
-};
-const PageKind* const OtherPage = &PageKinds[7];
-
-const PageKind* KindOf(HWND page) {
-    for (const PageKind& kind : PageKinds) {
-        if (kind.marker && GetDlgItem(page, kind.marker)) return &kind;
-    }
-    return OtherPage;  // a page with none of them: the AbortPage or a box
-}
 
 bool SaveBmp(const ClientPicture& picture, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
