@@ -120,6 +120,47 @@ TEST_F(Languages, AJapaneseWindowsGetsTheJapanesePages) {
     EXPECT_NE(account.find("Language: ja (chosen in the language box)"), std::string::npos) << account;
 }
 
+// Under a Russian or a German Windows (ctest runs it under each locale): the box speaks that
+// language and preselects it, and OK opens the pages in it.
+struct UiLanguage {
+    WORD primary;
+    const char* tag;
+    const char* boxTitle;  // the installer's own text
+    const char* ownName;
+    const char* welcomeTitle;  // the package's
+};
+
+const UiLanguage UiLanguages[] = {
+    {LANG_RUSSIAN, "ru", "Язык установки", "Русский", "Добро пожаловать в Zel"},
+    {LANG_GERMAN, "de", "Setup-Sprache", "Deutsch", "Willkommen bei Zel"},
+};
+
+TEST_F(Languages, TheWindowsUiLanguageOpensTheInstallerInIt) {
+    const UiLanguage* ui = nullptr;
+    for (const UiLanguage& each : UiLanguages) {
+        if (PRIMARYLANGID(GetUserDefaultUILanguage()) == each.primary) ui = &each;
+    }
+    ASSERT_TRUE(ui != nullptr) << "run this case under LANG=ru_RU.UTF-8 or LANG=de_DE.UTF-8";
+    InstallerRun& run = Build(FourLanguages());
+    ASSERT_TRUE(run.Start({}, LogSwitch(LogPath())));
+    HWND box = run.Wait(ui->boxTitle);
+    ASSERT_TRUE(box != nullptr);
+    Sleep(100);
+    const LanguageList list = ReadLanguageList(box);
+    EXPECT_EQ(list.names, OwnNames);
+    EXPECT_EQ(list.selected, ui->ownName);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    HWND welcome = run.Wait(ui->welcomeTitle);
+    ASSERT_TRUE(welcome != nullptr);
+    PostMessageW(welcome, WM_COMMAND, MAKEWPARAM(IDC_CANCEL, BN_CLICKED), 0);
+    run.Answer(c::CancelQuestion, IDYES);  // not in the package's ru or de props.xml: the default's
+    ASSERT_TRUE(run.Press(c::Abort, "Exit"));
+    EXPECT_EQ(run.ExitCode(), Abandoned);
+    const std::string account = ReadTestFile(LogPath());
+    EXPECT_NE(account.find("Language: " + std::string(ui->tag) + " (chosen in the language box)"), std::string::npos)
+        << account;
+}
+
 // Another language chosen in the box: its texts; Cancel in the box: exit 10, nothing installed,
 // no Abort page, the Workspace gone.
 TEST_F(Languages, TheBoxChoosesOrCancels) {
