@@ -167,5 +167,13 @@ LanguageFiles FilesOfLanguage(const std::vector<std::string>& cfgNames, const st
         const std::string own = std::string(LanguagesFolder) + "\\" + folder + "\\" + file;
         return language != defaultLanguage && !folder.empty() && HasName(cfgNames, own) ? own : std::string(file);
     };
-    return {pick("props.xml"), pick("license.txt"), pick("readme.txt"), pick("logo.bmp"), pick("product.bmp")};
+    // A language's own picture keeps the default's larger one out: it would show another picture
+    // on a scaled display.
+    auto pickLarge = [&](const char* file, const std::string& picture) {
+        const size_t folderEnd = picture.find_last_of('\\');
+        return folderEnd == std::string::npos ? std::string(file) : picture.substr(0, folderEnd + 1) + file;
+    };
+    const std::string logo = pick("logo.bmp"), product = pick("product.bmp");
+    return {pick("props.xml"), pick("license.txt"), pick("readme.txt"), logo, product,
+            pickLarge("logo@2x.bmp", logo), pickLarge("product@2x.bmp", product)};
 }

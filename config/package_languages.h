@@ -94,6 +94,8 @@ std::string LanguageRunLogLine(const std::string& language, LanguageSource sourc
 // folder has them, else cfg\'s.
 struct LanguageFiles {
     std::string props, license, readme, logo, product;
+    // The pictures for scaled displays, from the folder the pictures above come from.
+    std::string largeLogo, largeProduct;
 };
 LanguageFiles FilesOfLanguage(const std::vector<std::string>& cfgNames, const std::string& language,
                               const std::string& defaultLanguage);

@@ -14,4 +14,6 @@ void ReleasePageResources() {
     pages.HeadingFont.reset();
     pages.LogoBitmap.reset();
     pages.ProductBitmap.reset();
+    pages.LargeLogoBitmap.reset();
+    pages.LargeProductBitmap.reset();
 }

@@ -78,6 +78,8 @@ bool LoadConfiguration(InstallerState& installer, DirectXQuery& query) {
     pages.HeadingFont = CreateHeadingFont(installer.Language);
     pages.LogoBitmap = LoadPicture(installer.ExtractDestination + files.logo);
     pages.ProductBitmap = LoadPicture(installer.ExtractDestination + files.product);
+    pages.LargeLogoBitmap = LoadPicture(installer.ExtractDestination + files.largeLogo);
+    pages.LargeProductBitmap = LoadPicture(installer.ExtractDestination + files.largeProduct);
 
     PropertyTable& properties = Properties();
     PropertyTable languageProperties;

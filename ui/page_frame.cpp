@@ -94,6 +94,10 @@ bool ScaledSize(HBITMAP bitmap, Scale px, int& width, int& height) {
     return true;
 }
 
+// What is drawn in picture's place at dpi: the larger picture on a scaled display, when there is
+// one.
+HBITMAP PictureAt(HBITMAP picture, HBITMAP larger, int dpi) { return dpi > BaseDpi && larger ? larger : picture; }
+
 using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
@@ -147,11 +151,14 @@ void PaintPageFrameAt(HDC dc, int W, int H, int dpi) {
 
     HDC memory = CreateCompatibleDC(dc);
     int width = 0, height = 0;
-    if (ScaledSize(Pages().LogoBitmap, px, width, height)) DrawPicture(dc, memory, Pages().LogoBitmap, 0, 0, width, height);
-    if (ScaledSize(Pages().ProductBitmap, px, width, height)) {
+    const PageResources& pages = Pages();
+    if (ScaledSize(pages.LogoBitmap, px, width, height))
+        DrawPicture(dc, memory, PictureAt(pages.LogoBitmap, pages.LargeLogoBitmap, dpi), 0, 0, width, height);
+    if (ScaledSize(pages.ProductBitmap, px, width, height)) {
         PaintProductFrame(dc, brushes, W, width, height, px);
-        DrawPicture(dc, memory, Pages().ProductBitmap, W - width - px(ProductInset) - px(ProductFrameRight),
-                    px(ProductFrameTop) + px(ProductInset), width, height);
+        DrawPicture(dc, memory, PictureAt(pages.ProductBitmap, pages.LargeProductBitmap, dpi),
+                    W - width - px(ProductInset) - px(ProductFrameRight), px(ProductFrameTop) + px(ProductInset), width,
+                    height);
     }
     DeleteDC(memory);
 

@@ -56,6 +56,9 @@ TEST(PackageLanguages, FilesOfALanguage) {
     EXPECT_EQ(german.readme, "readme.txt");
     EXPECT_EQ(german.logo, "logo.bmp");
     EXPECT_EQ(german.product, "lang\\De\\product.bmp");
+    // The larger pictures come from where the pictures come from, given or not.
+    EXPECT_EQ(german.largeLogo, "logo@2x.bmp");
+    EXPECT_EQ(german.largeProduct, "lang\\De\\product@2x.bmp");
     LanguageFiles japanese = FilesOfLanguage(names, "ja", "en");
     EXPECT_EQ(japanese.props, "lang\\ja\\props.xml");
     EXPECT_EQ(japanese.license, "license.txt");
@@ -64,6 +67,7 @@ TEST(PackageLanguages, FilesOfALanguage) {
         EXPECT_EQ(files.props, "props.xml");
         EXPECT_EQ(files.license, "license.txt");
         EXPECT_EQ(files.product, "product.bmp");
+        EXPECT_EQ(files.largeProduct, "product@2x.bmp");
     }
 }
 

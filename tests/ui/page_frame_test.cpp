@@ -49,6 +49,8 @@ protected:
     void TearDown() override {
         Pages().LogoBitmap.reset();
         Pages().ProductBitmap.reset();
+        Pages().LargeLogoBitmap.reset();
+        Pages().LargeProductBitmap.reset();
         PageTest::TearDown();
     }
 
@@ -215,6 +217,24 @@ PaintedFrame PaintAt(int dpi) {
     return frame;
 }
 
+// A pixel of the frame painted at dpi and the colour it must have.
+struct FrameProbe {
+    int dpi;
+    const char* what;
+    int x, y;
+    uint32_t colour;
+};
+
+void ExpectFrameColours(const std::vector<FrameProbe>& probes) {
+    for (int dpi : {96, 144, 192}) {
+        const PaintedFrame frame = PaintAt(dpi);
+        for (const FrameProbe& p : probes) {
+            if (p.dpi != dpi) continue;
+            EXPECT_EQ(Hex(frame.At(p.x, p.y)), Hex(p.colour)) << p.what << " at " << p.x << "," << p.y << ", " << dpi << " DPI";
+        }
+    }
+}
+
 // A page moved to a monitor of 192 DPI gets its heading in a font made for it.
 TEST_F(PageFrame, HeadingFollowsTheMonitorsDpi) {
     Installer().Aborted = true;
@@ -237,12 +257,7 @@ TEST_F(PageFrame, ScalesWithTheDisplay) {
     Pages().ProductBitmap = SolidBitmap(100, 50, ProductColour);
     Pages().LogoBitmap = SolidBitmap(8, 90, LogoColour);
     const int W = PaintedFrame::W, H = PaintedFrame::H;
-    const struct {
-        int dpi;
-        const char* what;
-        int x, y;
-        uint32_t colour;
-    } probes[] = {
+    const std::vector<FrameProbe> probes = {
         {192, "header", 20, 151, LightGrey},
         {192, "header's dark line", 20, 152, DarkGrey},
         {192, "header's dark line, second row", 20, 153, DarkGrey},
@@ -269,13 +284,31 @@ TEST_F(PageFrame, ScalesWithTheDisplay) {
         {96, "header's dark line", 20, 76, DarkGrey},
         {96, "picture top left", W - 116, 10, ProductColour},
     };
-    for (int dpi : {96, 144, 192}) {
-        const PaintedFrame frame = PaintAt(dpi);
-        for (const auto& p : probes) {
-            if (p.dpi != dpi) continue;
-            EXPECT_EQ(Hex(frame.At(p.x, p.y)), Hex(p.colour)) << p.what << " at " << p.x << "," << p.y << ", " << dpi << " DPI";
-        }
-    }
+    ExpectFrameColours(probes);
+}
+
+// A package's pictures twice the size are drawn above 100% in the places of the pictures, the
+// frame measured as before; at 96 DPI the pictures themselves.
+TEST_F(PageFrame, LargerPicturesOnAScaledDisplay) {
+    constexpr uint32_t LargeLogoColour = 0xC06030, LargeProductColour = 0x8020A0;
+    Pages().ProductBitmap = SolidBitmap(100, 50, ProductColour);
+    Pages().LogoBitmap = SolidBitmap(8, 90, LogoColour);
+    Pages().LargeProductBitmap = SolidBitmap(200, 100, LargeProductColour);
+    Pages().LargeLogoBitmap = SolidBitmap(16, 180, LargeLogoColour);
+    const int W = PaintedFrame::W;
+    const std::vector<FrameProbe> probes = {
+        {96, "picture top left", W - 116, 10, ProductColour},
+        {96, "logo's last pixel", 7, 89, LogoColour},
+        {144, "logo's last pixel", 11, 134, LargeLogoColour},
+        {144, "beside the logo", 12, 130, PageGrey},
+        {192, "logo's last pixel", 15, 179, LargeLogoColour},
+        {192, "below the logo", 4, 180, PageGrey},
+        {192, "outer dark left edge", W - 242, 60, DarkGrey},
+        {192, "picture top left", W - 232, 20, LargeProductColour},
+        {192, "picture bottom right", W - 33, 119, LargeProductColour},
+        {192, "inner dark bottom line", W - 130, 120, DarkGrey},
+    };
+    ExpectFrameColours(probes);
 }
 
 }  // namespace
