@@ -25,7 +25,7 @@ TEST(DemoPackage, PicturesAreWhatDemoBitmapsDraws) {
     std::filesystem::create_directories(folder);
     tooltest::CommandResult run = tooltest::RunCommand(tooltest::Quote(DEMO_BITMAPS_PATH) + " " + tooltest::Quote(folder));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* name : {"logo.bmp", "product.bmp"}) {
+    for (const char* name : {"logo.bmp", "product.bmp", "logo@2x.bmp", "product@2x.bmp"}) {
         std::string drawn = ReadTestFile(folder + "/" + name);
         EXPECT_FALSE(drawn.empty()) << name;
         EXPECT_TRUE(drawn == ReadTestFile(DemoFolder + "/cfg/" + name)) << name << " differs from what demo-bitmaps draws";

@@ -1,5 +1,7 @@
 // Draws the demo package's two pictures as 24-bit BMP files: logo.bmp (200 x 76, the height of
-// the installer's header band) and product.bmp (100 x 50, the picture in the header's frame).
+// the installer's header band) and product.bmp (100 x 50, the picture in the header's frame), and
+// each twice the size (logo@2x.bmp, product@2x.bmp) with the smoother edges a scaled display
+// shows.
 // Run once to make examples/demo/cfg/*.bmp; a test checks that the committed files are still
 // what this program draws.
 //
@@ -60,33 +62,46 @@ void DrawText(Picture& picture, int x, int y, int scale, const std::string& text
     }
 }
 
-// The header band's light grey fading into deep blue towards the right, with the name on it.
-Picture DrawLogo() {
-    Picture logo(200, 76);
+// The header band's light grey fading into deep blue towards the right, with the name on it;
+// scale times the size.
+Picture DrawLogo(int scale) {
+    Picture logo(200 * scale, 76 * scale);
     for (int y = 0; y < logo.height; ++y) {
         for (int x = 0; x < logo.width; ++x) {
             int t = x * 255 / (logo.width - 1);
             logo.Set(x, y, Color{uint8_t(218 - t * 188 / 255), uint8_t(218 - t * 158 / 255), uint8_t(218 - t * 68 / 255)});
         }
     }
-    DrawText(logo, 12, 10, 4, "ZEL", Color{150, 20, 20});
-    DrawText(logo, 12, 44, 3, "DEMO GAME", Color{30, 30, 90});
+    DrawText(logo, 12 * scale, 10 * scale, 4 * scale, "ZEL", Color{150, 20, 20});
+    DrawText(logo, 12 * scale, 44 * scale, 3 * scale, "DEMO GAME", Color{30, 30, 90});
     return logo;
 }
 
-// A night sky with a moon and a green hill, for the product frame.
-Picture DrawProduct() {
-    Picture product(100, 50);
+// Whether the pixel at (x, y) of a picture scale times the size lies on the hill. The picture of
+// the first size keeps the whole-pixel curve it was drawn with; a larger one follows the curve
+// between those pixels.
+bool OnHill(int x, int y, int scale) {
+    if (scale == 1) return y >= 38 - (40 - (x - 35) * (x - 35) / 60) / 3;
+    const double at = (x + 0.5) / scale - 0.5;
+    return (y + 0.5) / scale - 0.5 >= 38 - (40 - (at - 35) * (at - 35) / 60) / 3;
+}
+
+// A night sky with a moon and a green hill, for the product frame; scale times the size.
+Picture DrawProduct(int scale) {
+    Picture product(100 * scale, 50 * scale);
     for (int y = 0; y < product.height; ++y) {
+        const int row = y / scale;  // the sky's colour steps with the rows of the first size
         for (int x = 0; x < product.width; ++x) {
-            product.Set(x, y, Color{uint8_t(10 + y), uint8_t(20 + y * 2), uint8_t(60 + y * 3)});
-            int dx = x - 75, dy = y - 14;
-            if (dx * dx + dy * dy <= 64) product.Set(x, y, Color{250, 240, 180});
-            int hill = 38 - (40 - (x - 35) * (x - 35) / 60) / 3;
-            if (y >= hill) product.Set(x, y, Color{30, uint8_t(110 + (y - hill) * 3), 40});
+            product.Set(x, y, Color{uint8_t(10 + row), uint8_t(20 + row * 2), uint8_t(60 + row * 3)});
+            int dx = 2 * x + 1 - 2 * 75 * scale - scale, dy = 2 * y + 1 - 2 * 14 * scale - scale;
+            if (dx * dx + dy * dy <= 4 * 64 * scale * scale) product.Set(x, y, Color{250, 240, 180});
+            if (OnHill(x, y, scale)) {
+                const int hill = 38 - (40 - (x / scale - 35) * (x / scale - 35) / 60) / 3;
+                product.Set(x, y, Color{30, uint8_t(110 + (row - hill) * 3), 40});
+            }
         }
     }
-    DrawText(product, 26, 4, 1, "GAME", Color{255, 255, 255});
+    DrawText(product, 26 * scale, 4 * scale, scale, "GAME", Color{255, 255, 255});
     return product;
 }
 
@@ -135,7 +150,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string folder = argv[1];
-    if (!WriteBmp(DrawLogo(), folder + "/logo.bmp") || !WriteBmp(DrawProduct(), folder + "/product.bmp")) {
+    if (!WriteBmp(DrawLogo(1), folder + "/logo.bmp") || !WriteBmp(DrawProduct(1), folder + "/product.bmp") ||
+        !WriteBmp(DrawLogo(2), folder + "/logo@2x.bmp") || !WriteBmp(DrawProduct(2), folder + "/product@2x.bmp")) {
         std::fprintf(stderr, "demo-bitmaps: cannot write into '%s'\n", folder.c_str());
         return 1;
     }
