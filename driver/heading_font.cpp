@@ -3,8 +3,6 @@
 
 namespace {
 
-constexpr int HeadingPoints = 16;
-
 // The languages whose heading needs a face of its own: the faces to try, best first, and the
 // character set a face must cover to stand in for them.
 struct ScriptFaces {
@@ -63,12 +61,12 @@ std::wstring HeadingFontFace(const std::string& language) {
     return face.empty() ? MessageFontFace() : face;
 }
 
-HFONT CreateHeadingFont(const std::string& language, int dpi) {
+HFONT CreateHeadingFont(const std::string& language, int dpi, int points) {
     if (dpi <= 0) {
         HDC screen = GetDC(nullptr);
         dpi = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
     }
-    const int height = -MulDiv(HeadingPoints, dpi, 72);
+    const int height = -MulDiv(points, dpi, 72);
     return CreateFontW(height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, HeadingFontFace(language).c_str());
 }

@@ -13,5 +13,8 @@
 // The face the heading takes for language (a canonical tag).
 std::wstring HeadingFontFace(const std::string& language);
 
+// The heading's size; a heading too long for its page takes a smaller one.
+constexpr int HeadingPoints = 16;
+
 // At dpi, or at the screen's for 0 (a page on another monitor may have another).
-HFONT CreateHeadingFont(const std::string& language, int dpi = 0);
+HFONT CreateHeadingFont(const std::string& language, int dpi = 0, int points = HeadingPoints);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/messages.h"
+#include "ui/page_fit.h"
 #include "ui/page_frame.h"
 #include "ui/pages.h"
 
@@ -46,6 +47,9 @@ int ShowButtonPage(int templateId, const ButtonPage& page) {
 
 bool AnswerFrameMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& answer) {
     switch (message) {
+    case WM_NCDESTROY:
+        ReleasePageFonts(page);
+        return false;
     case PageDpiChanged:
         // The dialog manager rescales the layout and the dialog font (the default handling goes
         // on: FALSE); the heading font is the page's own.

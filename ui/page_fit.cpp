@@ -5,10 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "driver/heading_font.h"
+#include "driver/installer_state.h"
 #include "res/resource.h"
 #include "ui/page_frame.h"
 
 namespace {
+
+// The smallest heading a text too long for the page's width gets, in points: still larger than
+// the dialog font's 8.
+constexpr int SmallestHeadingPoints = 10;
+
+// The window property that holds a page's own smaller heading font.
+constexpr const wchar_t* OwnHeadingFont = L"ZelHeadingFont";
 
 // Room a push button's face leaves around its caption, in pixels at 96 DPI: the sunken edge, the
 // focus rectangle and a little air on each side.
@@ -96,6 +105,38 @@ void MakeRoom(std::vector<Placed>& controls, size_t mover, const RECT& before, i
     }
 }
 
+// The heading takes the page's width, keeping its left margin on the right; a text still taller
+// than the heading (its font's line is taller than the template's height where the dialog font is
+// small beside it) takes the height it needs, down to the control below it.
+void FitHeading(HWND heading, RECT rect, const RECT& client, const std::vector<Placed>& controls) {
+    rect.right = std::max(rect.right, client.right - rect.left);
+    const SIZE needed = TextSize(heading, rect.right - rect.left, DT_WORDBREAK | DT_EXPANDTABS);
+    if (needed.cy > rect.bottom - rect.top) {
+        LONG below = client.bottom;
+        for (const Placed& other : controls) {
+            if (other.control != heading && other.rect.top >= rect.bottom && other.rect.left < rect.right &&
+                other.rect.right > rect.left)
+                below = std::min(below, other.rect.top);
+        }
+        rect.bottom = std::min<LONG>(rect.top + needed.cy, below);
+    }
+    Move(heading, rect);
+}
+
+// A heading that does not fit even so is set in the largest smaller size that fits, in a font the
+// page owns (ReleasePageFonts).
+void ShrinkHeading(HWND page, HWND heading) {
+    const int dpi = WindowDpi(page);
+    for (int points = HeadingPoints - 1; points >= SmallestHeadingPoints && !TextFits(heading, 0); --points) {
+        HFONT smaller = CreateHeadingFont(Installer().Language, dpi, points);
+        if (!smaller) return;
+        SendMessageW(heading, WM_SETFONT, reinterpret_cast<WPARAM>(smaller), FALSE);
+        HANDLE previous = GetPropW(page, OwnHeadingFont);
+        SetPropW(page, OwnHeadingFont, smaller);
+        if (previous) DeleteObject(previous);
+    }
+}
+
 BOOL CALLBACK CollectChild(HWND control, LPARAM list) {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(control);
     return TRUE;
@@ -106,22 +147,19 @@ BOOL CALLBACK CollectChild(HWND control, LPARAM list) {
 void FitPageTexts(HWND page) {
     RECT client = {};
     GetClientRect(page, &client);
-    const int dpi = WindowDpi(page);
-    HWND heading = GetDlgItem(page, IDC_HEADING);
-    if (heading && !TextFits(heading, 0)) {
-        RECT rect = PlacedRect(page, heading);
-        if (client.right - rect.left > rect.right) {
-            rect.right = client.right - rect.left;
-            Move(heading, rect);
-        }
-    }
     std::vector<HWND> children;
     EnumChildWindows(page, CollectChild, reinterpret_cast<LPARAM>(&children));
     std::vector<Placed> controls;
     for (HWND child : children) {
         if (GetParent(child) == page) controls.push_back({child, PlacedRect(page, child)});
     }
-    const int margins = 2 * MulDiv(CaptionMargin, dpi, 96);
+    HWND heading = GetDlgItem(page, IDC_HEADING);
+    if (heading && !TextFits(heading, 0)) {
+        FitHeading(heading, PlacedRect(page, heading), client, controls);
+        ShrinkHeading(page, heading);
+    }
+
+    const int margins = 2 * MulDiv(CaptionMargin, WindowDpi(page), 96);
     for (size_t i = 0; i < controls.size(); ++i) {
         Placed& button = controls[i];
         if (!IsPushButton(button.control)) continue;
@@ -142,4 +180,8 @@ void FitPageTexts(HWND page) {
         Move(button.control, button.rect);
         MakeRoom(controls, i, before, shift, 0);
     }
+}
+
+void ReleasePageFonts(HWND page) {
+    if (HANDLE font = RemovePropW(page, OwnHeadingFont)) DeleteObject(font);
 }

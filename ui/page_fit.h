@@ -7,7 +7,13 @@
 #include <windows.h>
 
 // The heading (IDC_HEADING) takes the page's width, with the margin on its left kept on the
-// right; a push button whose caption does not fit grows toward the page's middle, moving the
-// buttons on that side with it and narrowing an edit box it reaches. What fits is left as the
-// template has it, so an English page keeps its measures.
+// right, and the height its text needs, down to the control below it; a heading still too long
+// is set in the largest smaller size that fits (down to 10 points). A push button whose caption
+// does not fit grows toward the page's middle, moving the buttons on that side with it and
+// narrowing an edit box it reaches. What fits is left as the template has it, so an English page
+// keeps its measures.
 void FitPageTexts(HWND page);
+
+// Deletes the smaller heading font FitPageTexts made for page, if it made one: when the page
+// ends, or when its heading takes a font made anew for another DPI.
+void ReleasePageFonts(HWND page);

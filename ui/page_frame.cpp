@@ -186,14 +186,16 @@ void SetUpFramedPage(HWND page) {
 void RescaleHeading(HWND page, int dpi) {
     HFONT font = CreateHeadingFont(Installer().Language, dpi);
     if (!font) return;
-    // The heading takes the new font before the old one is deleted (on the assignment).
+    // The heading takes the new font before the old ones are deleted (on the assignment).
     SendDlgItemMessageW(page, IDC_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     Pages().HeadingFont = font;
+    ReleasePageFonts(page);
 }
 
 HBRUSH AnswerStaticColours(HWND control, HDC dc) {
     if (GetDlgCtrlID(control) == IDC_HEADING) {
-        if (Pages().HeadingFont) SelectObject(dc, Pages().HeadingFont);
+        // The heading's own font: the heading font, or the smaller one a long heading got.
+        if (auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0))) SelectObject(dc, font);
         SetTextColor(dc, RGB(255, 0, 0));
     } else {
         SetTextColor(dc, RGB(0, 0, 0));

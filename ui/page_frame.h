@@ -29,9 +29,9 @@ void SubstitutePlaceholders(HWND window);
 
 // The set-up every framed page does on WM_INITDIALOG: SubstitutePlaceholders, the heading
 // font given to the heading control itself, and room for texts longer than the template planned
-// for (FitPageTexts). The heading font is also selected on every
-// WM_CTLCOLORSTATIC, but a static control that selects its own font after asking for its colours
-// (Wine's does) would otherwise draw the heading in the dialog's font.
+// for (FitPageTexts). The heading's font is also selected on every WM_CTLCOLORSTATIC, but a
+// static control that selects its own font after asking for its colours (Wine's does) would
+// otherwise draw the heading in the dialog's font.
 void SetUpFramedPage(HWND page);
 
 // WM_DPICHANGED, which the headers of older Windows lack: the page moved to a monitor of
@@ -42,5 +42,5 @@ constexpr UINT PageDpiChanged = 0x02E0;
 void RescaleHeading(HWND page, int dpi);
 
 // The answer to WM_CTLCOLORSTATIC for a static control of a page: the heading (IDC_HEADING) red
-// in the heading font, every other text black, both on page grey. Returns the background brush.
+// in its own font (the heading font, or a smaller one a long heading got), every other text black, both on page grey. Returns the background brush.
 HBRUSH AnswerStaticColours(HWND control, HDC dc);

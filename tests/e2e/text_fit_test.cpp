@@ -1,7 +1,7 @@
 // No text cut off: the demo package (several languages, texts that run long in German and
 // Russian) walked page by page in each of its languages at the display scale ZEL_TEXT_FIT_DPI
-// (Wine's LogPixels, set for the test and put back after it), every control's text measured
-// against the control's size as the control lays it out. ctest runs it at 96, 144 and 192 DPI,
+// (Wine's LogPixels, set for the test and put back after it), and each install uninstalled, every
+// control's text measured against the control's size as the control lays it out. ctest runs it at 96, 144 and 192 DPI,
 // each alone, since the scale is the whole prefix's.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -18,10 +18,12 @@
 #include "tests/common/test_bin_folder.h"
 #include "tests/common/test_files.h"
 #include "tests/e2e/page_kinds.h"
+#include "tests/uninstall/uninstall_robot.h"
 #include "tests/win32/robot.h"
 #include "tests/win32/robot_layout.h"
 #include "text/wide.h"
 #include "tools/mksetup/installer_image.h"
+#include "uninstall/uninstall_page_ids.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ constexpr int DialogPointSize = 8;  // the templates' FONT line
 // The size in dialog units of the templates of the wizard's pages and of the language box.
 constexpr SIZE PageUnits = {256, 175};
 constexpr SIZE LanguageBoxUnits = {200, 76};
+constexpr SIZE UninstallPageUnits = {300, 170};
 
 // Wine's display scale for the programs started while it lives; the one found is put back.
 class DisplayScale {
@@ -100,6 +103,7 @@ protected:
         inputs.stubPath = TestBinFolder() + "setup-stub.exe";
         inputs.packageFolder = TestBinFolder() + "..\\demo\\package";
         inputs.definesFiles = {defines};
+        inputs.uninstallerPath = TestBinFolder() + "uninstall.exe";
         inputs.compression.method = 1;  // MSZIP: quick to pack
         exe_ = folder_ + "\\setup.exe";
         return BuildInstaller(inputs, exe_, error);
@@ -169,6 +173,44 @@ protected:
         EXPECT_EQ(code, walk.cancel ? 10u : 0u) << walk.switches << ": " << pages;
     }
 
+    // Uninstalls what the last walk installed, as Add/Remove Programs would start it, answering
+    // Yes to the question and No to the one on the player's data; the uninstaller's page is
+    // measured once it has finished, with every text it shows by then.
+    void UninstallMeasuring(const Walk& walk, std::vector<std::string>& clipped) {
+        const std::string game = folder_ + "\\game\\";
+        RobotProcess first, copy;
+        ASSERT_TRUE(StartCommandLine("\"" + game + "uninstall.exe\" \"" + game + "install.log\"", tmp_, first));
+        ASSERT_TRUE(FindChildProcess(first, copy, 20000));
+        HFONT font = CreateDialogFont(DialogPointSize, dpi_);
+        int questions = 0;
+        bool measured = false;
+        std::set<HWND> seen;
+        const DWORD started = GetTickCount();
+        while (WaitForSingleObject(copy.process, 0) != WAIT_OBJECT_0) {
+            ASSERT_LT(GetTickCount() - started, Patient(120000)) << "the uninstaller did not end";
+            HWND window = WaitForWindow(copy, nullptr, "#32770", 200);
+            if (!window || !seen.insert(window).second) continue;
+            if (!GetDlgItem(window, IDC_UNINSTALL_PROGRESS)) {
+                Sleep(100);
+                AnswerBox(window, questions++ == 0 ? IDYES : IDNO);
+                continue;
+            }
+            ASSERT_TRUE(WaitUntilFinished(window, 60000));
+            const std::string where = walk.language + " uninstall page: ";
+            std::string difference;
+            EXPECT_TRUE(DialogUnitsMatch(window, font, UninstallPageUnits.cx, UninstallPageUnits.cy, difference))
+                << where << difference;
+            for (const ClippedText& text : ClippedTexts(window, {font, {}}, dpi_)) clipped.push_back(where + DescribeClipped(text));
+            measured = true;
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }
+        DeleteObject(font);
+        EXPECT_TRUE(measured) << walk.language << ": the uninstaller showed no page";
+        DWORD code = ~0u;
+        EXPECT_TRUE(WaitForExit(first, Patient(30000), code));
+        EXPECT_EQ(code, 0u) << walk.language << " uninstall";
+    }
+
     int dpi_ = 96;
     std::string folder_, tmp_, exe_;
 };
@@ -179,7 +221,7 @@ TEST_F(TextFit, EveryPageOfTheDemoInEachLanguage) {
     DisplayScale scale(dpi_);
     ASSERT_TRUE(scale.IsSet());
     // The language box in the machine's language, then the pages in English; each further
-    // language by /LANG; and the AbortPage of each.
+    // language by /LANG; the AbortPage of each; and the uninstaller's page after each install.
     std::vector<Walk> walks = {{"en", "", false}, {"en", "/LANG=en", true}};
     for (const std::string& tag : FurtherLanguages()) {
         walks.push_back({tag, "/LANG=" + tag, false});
@@ -189,6 +231,10 @@ TEST_F(TextFit, EveryPageOfTheDemoInEachLanguage) {
     for (const Walk& walk : walks) {
         std::string pages;
         WalkMeasuring(walk, clipped, pages);
+        if (!walk.cancel) {
+            UninstallMeasuring(walk, clipped);
+            pages += " uninstall";
+        }
         std::printf("%d DPI, %s%s: %s\n", dpi_, walk.switches.empty() ? "the language box" : walk.switches.c_str(),
                     walk.cancel ? " (cancelled)" : "", pages.c_str());
     }
