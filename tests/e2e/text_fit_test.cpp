@@ -23,7 +23,6 @@
 #include "tests/win32/robot_layout.h"
 #include "text/wide.h"
 #include "tools/mksetup/installer_image.h"
-#include "uninstall/uninstall_page_ids.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ constexpr int DialogPointSize = 8;  // the templates' FONT line
 // The size in dialog units of the templates of the wizard's pages and of the language box.
 constexpr SIZE PageUnits = {256, 175};
 constexpr SIZE LanguageBoxUnits = {200, 76};
-constexpr SIZE UninstallPageUnits = {300, 170};
 
 // Wine's display scale for the programs started while it lives; the one found is put back.
 class DisplayScale {
@@ -173,42 +171,16 @@ protected:
         EXPECT_EQ(code, walk.cancel ? 10u : 0u) << walk.switches << ": " << pages;
     }
 
-    // Uninstalls what the last walk installed, as Add/Remove Programs would start it, answering
-    // Yes to the question and No to the one on the player's data; the uninstaller's page is
+    // Uninstalls what the last walk installed, as Add/Remove Programs would start it; its page is
     // measured once it has finished, with every text it shows by then.
     void UninstallMeasuring(const Walk& walk, std::vector<std::string>& clipped) {
         const std::string game = folder_ + "\\game\\";
-        RobotProcess first, copy;
-        ASSERT_TRUE(StartCommandLine("\"" + game + "uninstall.exe\" \"" + game + "install.log\"", tmp_, first));
-        ASSERT_TRUE(FindChildProcess(first, copy, 20000));
-        HFONT font = CreateDialogFont(DialogPointSize, dpi_);
-        int questions = 0;
-        bool measured = false;
-        std::set<HWND> seen;
-        const DWORD started = GetTickCount();
-        while (WaitForSingleObject(copy.process, 0) != WAIT_OBJECT_0) {
-            ASSERT_LT(GetTickCount() - started, Patient(120000)) << "the uninstaller did not end";
-            HWND window = WaitForWindow(copy, nullptr, "#32770", 200);
-            if (!window || !seen.insert(window).second) continue;
-            if (!GetDlgItem(window, IDC_UNINSTALL_PROGRESS)) {
-                Sleep(100);
-                AnswerBox(window, questions++ == 0 ? IDYES : IDNO);
-                continue;
-            }
-            ASSERT_TRUE(WaitUntilFinished(window, 60000));
-            const std::string where = walk.language + " uninstall page: ";
-            std::string difference;
-            EXPECT_TRUE(DialogUnitsMatch(window, font, UninstallPageUnits.cx, UninstallPageUnits.cy, difference))
-                << where << difference;
-            for (const ClippedText& text : ClippedTexts(window, {font, {}}, dpi_)) clipped.push_back(where + DescribeClipped(text));
-            measured = true;
-            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        }
-        DeleteObject(font);
-        EXPECT_TRUE(measured) << walk.language << ": the uninstaller showed no page";
-        DWORD code = ~0u;
-        EXPECT_TRUE(WaitForExit(first, Patient(30000), code));
-        EXPECT_EQ(code, 0u) << walk.language << " uninstall";
+        std::vector<ClippedText> cut;
+        std::string error;
+        EXPECT_TRUE(UninstallMeasuringThePage("\"" + game + "uninstall.exe\" \"" + game + "install.log\"", tmp_, dpi_,
+                                              cut, error))
+            << walk.language << ": " << error;
+        for (const ClippedText& text : cut) clipped.push_back(walk.language + " uninstall page: " + DescribeClipped(text));
     }
 
     int dpi_ = 96;

@@ -3,10 +3,12 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tests/common/test_files.h"
 #include "text/wide.h"
+#include "uninstall/uninstall_page_ids.h"
 
 void AddFolder(Snapshot& snapshot, const std::string& folder) {
     WIN32_FIND_DATAW entry;
@@ -168,6 +170,50 @@ bool WaitUntilFinished(HWND page, DWORD timeoutMs) {
         Sleep(50);
     }
     return true;
+}
+
+bool UninstallMeasuringThePage(const std::string& commandLine, const std::string& tmp, int dpi,
+                               std::vector<ClippedText>& clipped, std::string& error) {
+    constexpr int PageWidthUnits = 300, PageHeightUnits = 170;  // the page's template
+    RobotProcess first, copy;
+    if (!StartCommandLine(commandLine, tmp, first) || !FindChildProcess(first, copy, 20000)) {
+        error = "the uninstaller did not start its copy";
+        return false;
+    }
+    HFONT font = CreateDialogFont(8, dpi);
+    int questions = 0;
+    bool measured = false;
+    std::vector<HWND> seen;
+    const DWORD started = GetTickCount();
+    while (WaitForSingleObject(copy.process, 0) != WAIT_OBJECT_0 && error.empty()) {
+        if (GetTickCount() - started > Patient(120000)) error = "the uninstaller did not end";
+        HWND window = WaitForWindow(copy, nullptr, "#32770", 200);
+        if (!window || std::find(seen.begin(), seen.end(), window) != seen.end()) continue;
+        seen.push_back(window);
+        if (!GetDlgItem(window, IDC_UNINSTALL_PROGRESS)) {
+            Sleep(100);
+            AnswerBox(window, questions++ == 0 ? IDYES : IDNO);
+            continue;
+        }
+        if (!WaitUntilFinished(window, 60000)) {
+            error = "the uninstaller's page did not finish";
+            break;
+        }
+        if (!DialogUnitsMatch(window, font, PageWidthUnits, PageHeightUnits, error)) break;
+        clipped = ClippedTexts(window, {font, {}}, dpi);
+        measured = true;
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    DeleteObject(font);
+    if (!error.empty()) {
+        Terminate(copy);
+        Terminate(first);
+        return false;
+    }
+    DWORD code = ~0u;
+    if (!WaitForExit(first, 30000, code) || code != 0) error = "the uninstaller ended with " + std::to_string(code);
+    if (!measured) error = "the uninstaller showed no page";
+    return error.empty();
 }
 
 namespace {

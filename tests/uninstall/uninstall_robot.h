@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/win32/robot.h"
+#include "tests/win32/robot_layout.h"
 
 // Every folder, file (with its bytes) and registry value below some places, by a readable name.
 struct Snapshot {
@@ -34,6 +35,13 @@ HWND WaitForMessageBox(const RobotProcess& process, const std::string& caption, 
 bool WaitUntilNoCopyIn(const std::string& folder, DWORD timeoutMs);
 // Waits until the page's Close button is enabled (the uninstall has ended).
 bool WaitUntilFinished(HWND page, DWORD timeoutMs);
+
+// Runs the uninstall of commandLine (with TMP set to tmp) to its end as a player does: Yes to its
+// first question, No to any further one (the player's data stays); once its page has finished,
+// the texts it cuts off there, measured in the dialog font made for dpi. False, with why in
+// error, when it did not end in time, showed no page or its page is not laid out in that font.
+bool UninstallMeasuringThePage(const std::string& commandLine, const std::string& tmp, int dpi,
+                               std::vector<ClippedText>& clipped, std::string& error);
 
 // A symbolic link at link to the folder or file target, made the way a link on the Linux side
 // of Wine's drives is (as the host's ln does). False where that is not possible.
