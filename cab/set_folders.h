@@ -18,7 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 namespace cab {
@@ -50,11 +50,11 @@ private:
     int Root(int node) const;
     void Join(int a, int b);
 
-    std::unordered_map<uint32_t, int> nodes_;
+    std::map<uint32_t, int> nodes_;
     std::vector<int> parent_;
     std::vector<int> group_;  // of each node, after Finish
     // Per cabinet: the highest folder an entry names as itself (not as continued).
-    std::unordered_map<uint16_t, int> highestFolder_;
+    std::map<uint16_t, int> highestFolder_;
     int previous_ = -1;  // the node of the record noted last
     size_t groups_ = 0;
 };
