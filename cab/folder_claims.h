@@ -1,6 +1,7 @@
 // Sharing a cabinet's folders among decoder passes that run side by side: every pass walks the
 // whole file list and decodes the entries of the folders it is the first to ask for, so each
-// folder is decoded once, by one pass, from its start. Passes are numbered from 1.
+// folder is decoded once, by one pass, from its start. Passes are numbered from 1. Over a set of
+// cabinets the same is done with groups of folders (set_folders.h) in place of folders.
 #pragma once
 
 #include <atomic>
@@ -22,7 +23,7 @@ public:
 
     // Mine when the pass took the folder now or before; Unknown for a folder index beyond those
     // counted, which means the list changed since it was read.
-    FolderClaim Claim(uint16_t folder, int pass) {
+    FolderClaim Claim(size_t folder, int pass) {
         if (folder >= owner_.size()) return FolderClaim::Unknown;
         int owner = 0;
         if (owner_[folder].compare_exchange_strong(owner, pass) || owner == pass) return FolderClaim::Mine;

@@ -1,6 +1,6 @@
 // The extraction client of the cabinet decoder: the seven client functions over the C run-time's
 // low-level file calls, the notification handler that selects, opens, dates and counts the
-// entries, and the passes that decode a cabinet's folders side by side.
+// entries, and the passes that decode the folders of a cabinet, or of a set of them, side by side.
 #include "driver/cabinet_extractor.h"
 
 #include <windows.h>
@@ -21,12 +21,13 @@
 #include "cab/cabinet_set.h"
 #include "cab/entry_name.h"
 #include "cab/folder_claims.h"
+#include "cab/set_folders.h"
 #include "config/paths.h"
 #include "driver/extraction_state.h"
 #include "driver/installer_state.h"
+#include "driver/slice_hashing.h"
 #include "filerange/file_names.h"
 #include "payload/file_pieces.h"
-#include "payload/sha256.h"
 #include "text/wide.h"
 
 namespace {
@@ -52,15 +53,6 @@ constexpr unsigned MaxPasses = 8;
 // descriptor; the decoder opens it twice per pass (the file list and the data blocks).
 constexpr int RangeHandleBase = 1 << 24;
 
-// A data file's SHA-256 as one pass reads it: its bytes are hashed in order, up to hashedUpTo.
-struct SliceCheck {
-    Sha256 hash;
-    int64_t hashedUpTo = 0;
-    int opens = 0;          // the decoder opens a cabinet twice: the file list, then the blocks
-    bool blocksRead = false;
-    bool done = false;
-};
-
 // The cabinet read where it lies in the installer, or a data file of its set: a descriptor and
 // the reader's place in the range. The descriptor's own position is remembered, so that reads
 // that follow each other (the data blocks) need no seek.
@@ -69,13 +61,14 @@ struct RangeHandle {
     RangeCursor cursor;
     int64_t descriptorPosition = -1;
     int slice = -1;          // the data file this handle reads, when it is checked
-    bool readsBlocks = false;
+    bool readsBlocks = false;  // the second of the two handles the decoder opens per cabinet
 };
 
 // One decoder's walk over the cabinet. The counting pass is one; the extracting passes take
 // the folders they claim, on threads of their own when there are several.
 struct ExtractPass {
     int id = 0;                // 1 and up; the owner mark of the folders it claims
+    uint16_t cabinet = 0;      // the iCabinet of the cabinet whose list it reads
     size_t entry = 0;          // entries offered so far
     int64_t entrySize = 0;
     int64_t entryWritten = 0;
@@ -87,7 +80,7 @@ struct ExtractPass {
     // The cabinet's handles this pass opened; a handle is RangeHandleBase + its index. The client
     // functions run on the pass's own thread, so no other pass sees them.
     std::vector<RangeHandle> ranges;
-    std::vector<SliceCheck> sliceChecks;  // per data file of the set
+    std::vector<int> sliceOpens;  // per data file checked: how often this pass opened it
 };
 
 // State of the running extraction; one extraction runs at a time.
@@ -101,12 +94,13 @@ struct ExtractorState {
     std::vector<Slice> slices; // the data files of its set that are checked
     bool countingPass = false;
     int64_t expectedBytes = 0;
-    // Learned by the counting pass: the folders holding selected entries, and whether the
-    // cabinet belongs to a set (whose folders may continue into another cabinet).
-    std::vector<bool> selectedFolders;
-    bool ofASet = false;
-    // Which pass decodes each folder; none counted when a single pass takes every folder.
+    // Learned by the counting pass: which folders go together, and the cabinet and folder of
+    // every selected entry.
+    cab::SetFolders folders;
+    std::vector<std::pair<uint16_t, uint16_t>> selected;
+    // Which pass decodes each group of folders; none counted when a single pass takes them all.
     cab::FolderClaims claims;
+    SliceHashing hashing;
     std::atomic<int64_t> writtenBytes{0};
     std::atomic<int> shownBy{0};  // the pass whose entry the pages show, 0 for none
     std::atomic<bool> failed{false};
@@ -169,53 +163,8 @@ int Open(const char* name, int flags, int mode) {
     while (index < ranges.size() && ranges[index].descriptor != -1) ++index;
     if (index == ranges.size()) ranges.emplace_back();
     ranges[index] = RangeHandle{descriptor, RangeCursor{slice < 0 ? state.range : FileRange(), 0}, -1, slice, false};
-    if (slice >= 0) ranges[index].readsBlocks = ++pass.sliceChecks[size_t(slice)].opens % 2 == 0;
+    if (slice >= 0) ranges[index].readsBlocks = ++pass.sliceOpens[size_t(slice)] % 2 == 0;
     return RangeHandleBase + int(index);
-}
-
-// Names a data file that is not the one the installer was made with, and fails the extraction.
-bool MarkDamaged(const Slice& slice) {
-    Extraction().DamagedSlice = State().cabinetPath + slice.name;
-    State().failed = true;
-    return false;
-}
-
-// Ends a data file's hash once all of it is hashed; false when the digest is not the one the
-// installer carries (DamagedSlice then names the file).
-bool FinishSlice(SliceCheck& check, const Slice& slice) {
-    if (check.done || check.hashedUpTo < int64_t(slice.size)) return true;
-    check.done = true;
-    return Sha256End(check.hash) == slice.sha256 || MarkDamaged(slice);
-}
-
-// Hashes what the data file holds from where its hash stands up to `to`, reading it for the
-// hash alone (the header bytes the decoder skipped, or a tail it never read).
-bool HashUpTo(RangeHandle& range, SliceCheck& check, int64_t to) {
-    uint8_t piece[65536];
-    while (check.hashedUpTo < to) {
-        const uint32_t want = uint32_t(std::min<int64_t>(to - check.hashedUpTo, sizeof piece));
-        const int32_t got = ReadDescriptorAt(range.descriptor, check.hashedUpTo, piece, want);
-        range.descriptorPosition = -1;
-        if (got <= 0) return false;
-        Sha256Update(check.hash, piece, size_t(got));
-        check.hashedUpTo += got;
-    }
-    return true;
-}
-
-// Takes bytes the decoder read at `at` into the data file's hash.
-bool CheckSliceBytes(RangeHandle& range, int64_t at, const uint8_t* bytes, int32_t got) {
-    const Slice& slice = State().slices[size_t(range.slice)];
-    SliceCheck& check = CallingPass().sliceChecks[size_t(range.slice)];
-    if (check.done) return true;
-    if (range.readsBlocks) check.blocksRead = true;
-    if (at > check.hashedUpTo && (!check.blocksRead || !HashUpTo(range, check, at))) return true;
-    if (at + got > check.hashedUpTo && at <= check.hashedUpTo) {
-        const int64_t skip = check.hashedUpTo - at;
-        Sha256Update(check.hash, bytes + skip, size_t(got - skip));
-        check.hashedUpTo = at + got;
-    }
-    return FinishSlice(check, slice);
 }
 
 int32_t Read(int handle, void* buffer, uint32_t count) {
@@ -236,7 +185,7 @@ int32_t Read(int handle, void* buffer, uint32_t count) {
     }
     range->cursor.position += got;
     range->descriptorPosition = at + got;
-    if (range->slice >= 0 && !CheckSliceBytes(*range, at, static_cast<uint8_t*>(buffer), got)) return -1;
+    if (range->readsBlocks) AskSliceHash(State().hashing, size_t(range->slice));
     return got;
 }
 
@@ -259,19 +208,9 @@ int32_t Write(int handle, const void* buffer, uint32_t count) {
 int Close(int handle) {
     RangeHandle* range = FindRange(handle);
     if (!range) return _close(handle);
-    bool intact = true;
-    if (range->slice >= 0 && range->readsBlocks) {
-        // A data file whose blocks this pass read is hashed to its end before it is let go.
-        SliceCheck& check = CallingPass().sliceChecks[size_t(range->slice)];
-        const Slice& slice = State().slices[size_t(range->slice)];
-        // One that ends before its size (cut since the start) is damaged too.
-        if (check.blocksRead && !check.done) {
-            intact = HashUpTo(*range, check, int64_t(slice.size)) ? FinishSlice(check, slice) : MarkDamaged(slice);
-        }
-    }
     const int result = _close(range->descriptor);
     *range = RangeHandle();
-    return intact ? result : -1;
+    return result;
 }
 
 int32_t Seek(int handle, int32_t offset, int origin) {
@@ -284,22 +223,19 @@ int32_t Seek(int handle, int32_t offset, int origin) {
 // ---- Notifications ---------------------------------------------------------------------------
 
 // Counts what the extraction will write and which folders it will decode; writes nothing.
-int CountEntry(ExtractorState& state, const cab::Notification* record) {
+int CountEntry(ExtractorState& state, const ExtractPass& pass, const cab::Notification* record) {
     state.expectedBytes += static_cast<uint32_t>(record->size);
-    if (record->iFolder >= cab::FolderContinuedFromPrevious) {
-        state.ofASet = true;
-        return 0;
-    }
-    if (record->iFolder >= state.selectedFolders.size()) state.selectedFolders.resize(record->iFolder + size_t{1});
-    state.selectedFolders[record->iFolder] = true;
+    state.selected.emplace_back(pass.cabinet, record->iFolder);
     return 0;
 }
 
-// True when the pass decodes this entry's folder: it is the first to ask for it, or took it
-// before. A folder the counting pass did not see means the cabinet changed since.
+// True when the pass decodes this entry's folder: it is the first to ask for its group, or took
+// it before. A folder the counting pass did not see means the cabinet changed since.
 int ClaimFolder(ExtractorState& state, const ExtractPass& pass, uint16_t folder) {
     if (state.claims.Folders() == 0) return 1;
-    switch (state.claims.Claim(folder, pass.id)) {
+    const int group = state.folders.GroupOf(pass.cabinet, folder);
+    if (group < 0) return -1;
+    switch (state.claims.Claim(size_t(group), pass.id)) {
         case cab::FolderClaim::Mine: return 1;
         case cab::FolderClaim::Others: return 0;
         default: return -1;
@@ -346,7 +282,11 @@ int OnCopyFile(ExtractPass& pass, cab::Notification* record) {
     ExtractorState& state = State();
     ExtractionState& shared = Extraction();
     const size_t index = pass.entry++;
-    if (state.countingPass) shared.SpaceNeeded += RoundedEntrySpace(static_cast<uint32_t>(record->size));
+    if (state.countingPass) {
+        shared.SpaceNeeded += RoundedEntrySpace(static_cast<uint32_t>(record->size));
+        // Every entry, selected or not, tells which folders go together.
+        state.folders.Note(pass.cabinet, record->iFolder, IsLaterPiece(record->str1));
+    }
     // A name flagged as UTF-8 that is not ends the extraction, as any damage to the cabinet does.
     std::string entry;
     if (!cab::EntryNameText(record->str1, record->attribs, entry)) return -1;
@@ -355,11 +295,7 @@ int OnCopyFile(ExtractPass& pass, cab::Notification* record) {
     const std::string& rest = target.name;
     std::string path = state.destination + rest;
     if (!IsSafeRelativeName(rest) || path.size() > MaxPathLength) return -1;
-    if (state.countingPass) {
-        // The pieces of a file must be written in order, by one pass.
-        if (target.piece > 0) state.ofASet = true;
-        return CountEntry(state, record);
-    }
+    if (state.countingPass) return CountEntry(state, pass, record);
     if (state.failed.load(std::memory_order_relaxed)) {
         pass.stopped = true;
         return -1;
@@ -410,13 +346,12 @@ int OnCloseFileInfo(ExtractPass& pass, cab::Notification* record) {
 int Notify(int kind, cab::Notification* record) {
     ExtractPass& pass = *static_cast<ExtractPass*>(record->user);
     switch (kind) {
-        // Whether the cabinet belongs to a set is learned by the counting pass, before any
-        // other pass runs.
+        // The cabinet whose list the entries that follow come from.
         case cab::CabinetInfo:
-            if (State().countingPass && record->str1 != nullptr && record->str1[0] != '\0') State().ofASet = true;
+            pass.cabinet = record->iCabinet;
             return 0;
         case cab::PartialFile:
-            if (State().countingPass) State().ofASet = true;
+            if (State().countingPass) State().folders.Note(pass.cabinet, record->iFolder);
             return 0;
         case cab::CopyFile: return OnCopyFile(pass, record);
         case cab::CloseFileInfo: return OnCloseFileInfo(pass, record);
@@ -433,8 +368,7 @@ int Notify(int kind, cab::Notification* record) {
 void RunPass(ExtractPass& pass) {
     ExtractorState& state = State();
     TlsSetValue(PassSlot, &pass);
-    pass.sliceChecks.assign(state.slices.size(), SliceCheck());
-    for (SliceCheck& check : pass.sliceChecks) Sha256Begin(check.hash);
+    pass.sliceOpens.assign(state.slices.size(), 0);
     cab::ErrorRecord error;
     cab::Decoder* decoder = cab::Create(Alloc, Free, Open, Read, Write, Close, Seek, 1, &error);
     if (decoder) {
@@ -451,16 +385,21 @@ DWORD WINAPI PassThread(LPVOID pass) {
     return 0;
 }
 
-// How many passes extract: one per processor, no more than the folders to decode. A cabinet of
-// a set keeps to one, as a folder may go on in the next cabinet.
+// How many passes extract: one per processor, no more than the groups of folders to decode.
 unsigned PassCount(const ExtractorState& state) {
-    if (state.ofASet) return 1;
-    unsigned folders = 0;
-    for (bool selected : state.selectedFolders) folders += selected ? 1 : 0;
+    std::vector<bool> selectedGroups(state.folders.Groups(), false);
+    unsigned groups = 0;
+    for (const auto& entry : state.selected) {
+        const int group = state.folders.GroupOf(entry.first, entry.second);
+        if (group >= 0 && !selectedGroups[size_t(group)]) {
+            selectedGroups[size_t(group)] = true;
+            ++groups;
+        }
+    }
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     unsigned count = system.dwNumberOfProcessors < MaxPasses ? unsigned(system.dwNumberOfProcessors) : MaxPasses;
-    if (count > folders) count = folders;
+    if (count > groups) count = groups;
     return count < 1 ? 1 : count;
 }
 
@@ -522,8 +461,8 @@ bool Extract(const std::string& cabinetFile, const FileRange& range, const std::
     state.slices = slices;
     Extraction().DamagedSlice.clear();
     state.expectedBytes = 0;
-    state.selectedFolders.clear();
-    state.ofASet = false;
+    state.folders = cab::SetFolders();
+    state.selected.clear();
     state.claims = cab::FolderClaims();
     state.writtenBytes = 0;
     state.shownBy = 0;
@@ -534,12 +473,16 @@ bool Extract(const std::string& cabinetFile, const FileRange& range, const std::
     RunPass(counting);
     state.countingPass = false;
     if (!counting.ok) return false;
+    state.folders.Finish();
     Extraction().SelectedBytes = uint64_t(state.expectedBytes);
 
     const unsigned count = PassCount(state);
-    if (count > 1) state.claims = cab::FolderClaims(state.selectedFolders.size());
+    if (count > 1) state.claims = cab::FolderClaims(state.folders.Groups());
+    StartSliceHashing(state.hashing, state.cabinetPath, state.slices, state.failed);
     RunExtractingPasses(count);
-    return !state.failed && Extraction().DamagedSlice.empty();
+    const int damaged = EndSliceHashing(state.hashing);
+    if (damaged >= 0) Extraction().DamagedSlice = state.cabinetPath + state.slices[size_t(damaged)].name;
+    return !state.failed && damaged < 0;
 }
 
 void ResetWorkerProgress() {

@@ -6,9 +6,12 @@
 // data block) and sums the disk space the whole cabinet needs and the bytes under the prefix,
 // then the extracting pass. When the selected entries lie in several folders, the extracting
 // pass runs once per processor, side by side: each walks the list with a decoder of its own and
-// takes the folders nobody has taken yet, so every folder is decoded once. Progress goes to the
-// shared extraction state, which the progress pages poll from the user-interface thread: the
-// total over every pass, and one entry at a time.
+// takes the folders nobody has taken yet, so every folder is decoded once. Over a set of
+// cabinets the passes walk every cabinet and take groups of folders instead (cab/set_folders.h):
+// a folder that goes on into the next cabinet stays with one pass, which follows it there, and
+// so do the pieces of a large file. Progress goes to the shared extraction state, which the
+// progress pages poll from the user-interface thread: the total over every pass, and one entry
+// at a time.
 #pragma once
 
 #include <string>
@@ -27,10 +30,10 @@
 // API's long form ends the extraction with failure
 // before anything of it is written.
 // The cabinet is the byte range `range` of cabinetFile, read where it lies; the next cabinets of
-// a set are whole files beside it. Those named in `slices` are checked against their SHA-256 as
-// they are read: a data file whose data a pass reads is hashed whole, once, as it goes (what the
-// decoder passes over is read for the hash alone), and a digest that differs fails the
-// extraction at once, with the file's path in DamagedSlice.
+// a set are whole files beside it. Those named in `slices` are checked against their SHA-256
+// while the passes run (driver/slice_hashing.h): a data file whose blocks a pass reads is hashed
+// whole, once, and a digest that differs, or a file that ends early, fails the extraction at
+// once, with the file's path in DamagedSlice.
 bool Extract(const std::string& cabinetFile, const FileRange& range, const std::string& prefix,
              const std::string& destination, const std::vector<Slice>& slices = std::vector<Slice>());
 

@@ -36,3 +36,9 @@ bool ParsePieceName(const std::string& entry, std::string& name, uint32_t& index
     count = n;
     return true;
 }
+
+bool IsLaterPiece(const std::string& entry) {
+    std::string name;
+    uint32_t index = 0, count = 0;
+    return ParsePieceName(entry, name, index, count) && index > 1;
+}

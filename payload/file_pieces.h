@@ -20,3 +20,7 @@ std::string PieceName(const std::string& name, uint32_t index, uint32_t count);
 // True, with the parts, when `entry` names a piece: the name before the form is not empty, k
 // and n are decimal numbers without leading zeros and 1 <= k <= n.
 bool ParsePieceName(const std::string& entry, std::string& name, uint32_t& index, uint32_t& count);
+
+// True when `entry` names a piece after the first, which goes on where the one before ended: it
+// must be written after it, by the same reader.
+bool IsLaterPiece(const std::string& entry);

@@ -1,4 +1,5 @@
-// Times an installer as a player meets it, for `./run bench install`: starts setup.exe, and
+// Times an installer as a player meets it, for `./run bench install`: starts setup.exe (in
+// English, so that no language box comes first), and
 // measures the time until the Welcome page shows, then goes Welcome → License (Next, I Agree)
 // and measures the install phase, from the click on I Agree until the Launch page shows (every
 // file unpacked, the registry, shortcuts, commands and the log done). Then it clears the launch
@@ -67,7 +68,9 @@ int main(int argc, char** argv) {
     const char* setup = argv[argc - 1];
     RobotProcess process;
     const LARGE_INTEGER started = Now();
-    if (!StartProgram(setup, {}, process)) {
+    // The run's language named on the command line: a package of several languages would
+    // otherwise open with the language box, and the start would time a player choosing.
+    if (!StartProgram(setup, {}, process, "/LANG=en")) {
         std::fprintf(stderr, "install-timer: cannot start %s\n", setup);
         return 1;
     }

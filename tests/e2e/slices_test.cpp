@@ -2,7 +2,8 @@
 // through under Wine: renamed by its publisher, it still finds its slices and installs every
 // file whole; a missing or cut slice is named with its folder before anything is unpacked, and
 // the player may copy it there and retry, or cancel (exit code 5, nothing left in TMP); a
-// changed slice is found by its SHA-256 and ends the run with exit code 5.
+// changed slice is found by its SHA-256 and ends the run with exit code 5. A game of many
+// folders is unpacked by passes side by side across the slices.
 #include <windows.h>
 
 #include "config/paths.h"
@@ -14,13 +15,16 @@ namespace {
 // incompressible file spread over the rest.
 constexpr uint64_t SliceBytes = 400 * 1024;
 
+std::string RandomText(size_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = char((seed = seed * 1103515245 + 12345) >> 16);
+    return bytes;
+}
+
 TestPackage SlicedPackage() {
     TestPackage package;
     package.sliceBytes = SliceBytes;
-    std::string movie(1300000, '\0');
-    uint32_t seed = 7;
-    for (char& byte : movie) byte = char((seed = seed * 1103515245 + 12345) >> 16);
-    package.files["movie.bin"] = movie;
+    package.files["movie.bin"] = RandomText(1300000, 7);
     return package;
 }
 
@@ -45,6 +49,29 @@ TEST_F(Wizard, RenamedSlicedInstallerInstallsFromItsSlices) {
     EXPECT_TRUE(run.WorkspaceGone());
     ExpectInstalled();
     EXPECT_TRUE(ReadTestFile(games_ + "movie.bin") == package.files.at("movie.bin"));
+}
+
+// Many files, in folders of their own that lie within the slices, around the one that crosses
+// them: passes unpack the folders side by side, every file comes out whole, and the log names
+// each file once.
+TEST_F(Wizard, SlicedGameOfManyFoldersInstallsWhole) {
+    TestPackage package = SlicedPackage();
+    for (int i = 0; i < 60; ++i) package.files["levels\\level" + std::to_string(i) + ".dat"] = RandomText(15000 + 100 * i, uint32_t(i));
+    InstallerRun& run = Build(package);
+    ASSERT_TRUE(IsFile(SlicePath(run, 4))) << "the payload was not sliced as the test needs";
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+    FinishFromLicense(run, false);
+    EXPECT_EQ(run.ExitCode(), 0u);
+    ExpectInstalled();
+    const std::string log = ReadTestFile(games_ + "install.log");
+    for (const auto& [name, contents] : package.files) {
+        EXPECT_TRUE(ReadTestFile(games_ + name) == contents) << name;
+        const std::string line = "\t<File>" + games_ + name + "</File>\r\n";
+        const size_t first = log.find(line);
+        EXPECT_NE(first, std::string::npos) << name;
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << name;
+    }
 }
 
 TEST_F(Wizard, MissingOrCutSliceIsNamedThenRetriedOrCancelled) {

@@ -3,7 +3,9 @@
 // on: folders of several entries kept small enough to fit a cabinet, a folder cut only inside its
 // last entry with data, continuations come first in a
 // cabinet's list and the entry that goes on comes last, the cfg\ and files\ trees never share a
-// folder. A set too small for a folder's first block is refused with a message.
+// folder. cabx extracts a set's folders side by side and keeps a folder that crosses cabinets,
+// and the pieces of a large file, to one pass. A set too small for a folder's first block is
+// refused with a message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,9 @@
 #include "cab/cab_format.h"
 #include "tests/common/test_files.h"
 #include "tests/tools/tool_test_support.h"
+#include "tools/cabx/cabinet_locator.h"
+#include "tools/cabx/commands.h"
+#include "tools/cabx/folder_scan.h"
 #include "tools/cabx/md5.h"
 #include "tools/mksetup/cabinet_files.h"
 #include "tools/cabwriter/source_files.h"
@@ -29,6 +34,7 @@ struct SetCase {
     const char* method;
     std::vector<CabinetEntry> (*entries)();
     size_t leastCabinets;  // the set has at least this many
+    bool sideBySide;       // its folders make more than one group for passes side by side
 };
 
 // One incompressible file over several cabinets: the middle ones hold nothing else.
@@ -54,14 +60,14 @@ std::vector<CabinetEntry> CutFolderWithEmptyEntries() {
 std::vector<CabinetEntry> FitsInOne() { return {MemoryEntry("files\\small.txt", tooltest::RepetitiveBytes(5000))}; }
 
 const SetCase Cases[] = {
-    {"one_large_file", 150 * 1024, 0, "mszip", OneLargeFile, 4},
-    {"many_small_files", 200 * 1024, 60 * 1024, "lzx:21", ManySmallFiles, 3},
-    {"cut_folder_with_empty_entries", 128 * 1024, 0, "none", CutFolderWithEmptyEntries, 3},
-    {"quantum_cut_folder", 128 * 1024, 0, "quantum:21", CutFolderWithEmptyEntries, 3},
-    {"fits_in_one", 1 << 20, 0, "mszip", FitsInOne, 1},
+    {"one_large_file", 150 * 1024, 0, "mszip", OneLargeFile, 4, false},
+    {"many_small_files", 200 * 1024, 60 * 1024, "lzx:21", ManySmallFiles, 3, true},
+    {"cut_folder_with_empty_entries", 128 * 1024, 0, "none", CutFolderWithEmptyEntries, 3, true},
+    {"quantum_cut_folder", 128 * 1024, 0, "quantum:21", CutFolderWithEmptyEntries, 3, true},
+    {"fits_in_one", 1 << 20, 0, "mszip", FitsInOne, 1, false},
     // Two stored records fill the first cabinet but for 4 bytes, too few for a piece of the third:
     // the second is split instead.
-    {"split_the_last_whole_record", 66146, 0, "none", OneLargeFile, 4},
+    {"split_the_last_whole_record", 66146, 0, "none", OneLargeFile, 4, false},
 };
 
 void PrintTo(const SetCase& c, std::ostream* out) { *out << c.name; }
@@ -150,6 +156,34 @@ TEST_P(CabinetSet, CabxReadsTheWholeSet) {
     EXPECT_EQ(run.out, Lines());
 }
 
+// Extracts the set with cabx's own passes, in this process, into `out`; true when it ended well.
+bool CabxExtract(const std::string& first, const std::string& out) {
+    std::filesystem::remove_all(out);
+    CabxOptions extract;
+    extract.command = CabxOptions::Extract;
+    extract.file = first;
+    extract.directory = out;
+    return RunCommand(extract) == 0;
+}
+
+// The set's folders are shared out to passes side by side wherever it has several groups, and
+// every entry comes out whole, the one that crosses cabinets included. Which pass takes which
+// group changes from run to run; so does the order they finish in.
+TEST_P(CabinetSet, CabxExtractsTheSetSideBySide) {
+    CabinetLocation location;
+    std::string error;
+    ASSERT_TRUE(LocateCabinet(cabinets_[0], location, error)) << error;
+    cab::SetFolders groups;
+    ASSERT_TRUE(ScanSetFolders(location, groups));
+    EXPECT_EQ(groups.Groups() > 1, GetParam().sideBySide) << groups.Groups() << " groups";
+    const std::string out = folder_ + "/out";
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ASSERT_TRUE(CabxExtract(cabinets_[0], out));
+        EXPECT_TRUE(tooltest::ReadTree(out) == tooltest::ExpectedTree(entries_));
+    }
+}
+
 // Both peers follow the set from its first cabinet; cabextract only joins a folder across
 // cabinets where the cabinet before ends with the first part of a split block.
 TEST_P(CabinetSet, PeersReadTheWholeSet) {
@@ -204,6 +238,17 @@ TEST(CabinetSetPieces, CabxJoinsThePiecesOfALargeFile) {
     EXPECT_TRUE(ReadTestFile(folder + "/out/files/a.bin") == large);
     EXPECT_TRUE(ReadTestFile(folder + "/out/files/b.bin") == onDisk);
     EXPECT_EQ(ReadTestFile(folder + "/out/files/c.txt"), "after");
+    // Side by side, each file's pieces go to one pass, which appends them in order.
+    CabinetLocation location;
+    ASSERT_TRUE(LocateCabinet(folder + "/game.cab", location, error)) << error;
+    cab::SetFolders groups;
+    ASSERT_TRUE(ScanSetFolders(location, groups));
+    EXPECT_GE(groups.Groups(), 2u);
+    for (int run = 0; run < 5; ++run) {
+        ASSERT_TRUE(CabxExtract(folder + "/game.cab", folder + "/out")) << "run " << run;
+        EXPECT_TRUE(ReadTestFile(folder + "/out/files/a.bin") == large) << "run " << run;
+        EXPECT_TRUE(ReadTestFile(folder + "/out/files/b.bin") == onDisk) << "run " << run;
+    }
 
     std::vector<CabinetEntry> bad = {MemoryEntry("files\\x|1|2", "x")};
     EXPECT_FALSE(SplitLargeEntries(bad, 64 * 1024, error));

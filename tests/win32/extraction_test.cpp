@@ -1,5 +1,7 @@
 // The extraction client on the real file system: which entries are taken, where they go, their
-// bytes, times and attributes, the space the whole cabinet needs, and the names it refuses.
+// bytes, times and attributes, the space the whole cabinet needs, and the names it refuses; the
+// folders of a cabinet, and of a set of them in data files, decoded side by side, and the data
+// files checked against their SHA-256 while that runs.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,8 +10,12 @@
 #include "driver/cabinet_extractor.h"
 #include "driver/extraction_state.h"
 #include "driver/workspace.h"
+#include "payload/sha256.h"
+#include "payload/slice_table.h"
 #include "tests/cab/cab_writer.h"
 #include "tests/common/test_files.h"
+#include "tests/tools/tool_test_support.h"
+#include "tools/mksetup/cabinet_files.h"
 
 namespace {
 
@@ -269,6 +275,152 @@ TEST_F(Extraction_, ReadsTheCabinetAsAByteRangeOfALargerFile) {
     RemoveTree(destination_);
     const FileRange cut{range.offset, range.length - 100};
     EXPECT_FALSE(Extract(file, cut, "files\\", destination_));
+}
+
+// ---- Sets of cabinets in data files ---------------------------------------------------------
+
+// A cabinet set as an installer's slices are laid out: the first cabinet, and data files beside
+// it that the installer knows by name, size and SHA-256.
+class SlicedSet : public Extraction_ {
+protected:
+    // Writes the entries as game.cab and data files of at most sliceBytes each, described in
+    // slices_.
+    void WriteSet(const std::vector<cabwriter::CabinetEntry>& entries, uint64_t sliceBytes, uint64_t folderBytes) {
+        cabwriter::CabinetOptions options;
+        std::string error;
+        ASSERT_TRUE(cabwriter::ParseCompression("mszip", options.compression, error)) << error;
+        options.folderBytes = folderBytes;
+        ASSERT_TRUE(WriteCabinetFiles(entries, options, First(), sliceBytes, error)) << error;
+        slices_.clear();
+        for (size_t i = 1;; ++i) {
+            Slice slice;
+            slice.name = BaseName(SetFileName(First(), i, 2, ".cab"));
+            const std::string bytes = ReadTestFile(root_ + "\\" + slice.name);
+            if (bytes.empty()) break;
+            slice.size = bytes.size();
+            Sha256 hash;
+            Sha256Begin(hash);
+            Sha256Update(hash, bytes.data(), bytes.size());
+            slice.sha256 = Sha256End(hash);
+            slices_.push_back(slice);
+        }
+    }
+
+    bool ExtractSet(const std::string& prefix = "files\\") {
+        Extraction().ExtractedFiles.clear();
+        return Extract(First(), WholeFile, prefix, destination_, slices_);
+    }
+
+    std::string First() const { return root_ + "\\game.cab"; }
+    std::string SlicePath(size_t index) const { return root_ + "\\" + slices_[index].name; }
+
+    std::vector<Slice> slices_;
+};
+
+std::string MusicBytes() { return tooltest::RandomBytes(230000, 78); }
+
+// Many files in small folders, a file of its own folder that crosses three data files, and a
+// file in pieces (each a folder) that cross one: what passes share out, and what one pass must
+// keep to itself.
+std::vector<cabwriter::CabinetEntry> SetEntries() {
+    std::vector<cabwriter::CabinetEntry> entries;
+    entries.push_back(tooltest::MemoryEntry("cfg\\props.xml", tooltest::RepetitiveBytes(2000)));
+    for (int i = 0; i < 40; ++i) {
+        entries.push_back(tooltest::MemoryEntry("files\\level" + std::to_string(10 + i) + ".dat",
+                                                tooltest::RandomBytes(9000 + 331 * i, uint32_t(i)) + tooltest::RepetitiveBytes(3000)));
+    }
+    entries.push_back(tooltest::MemoryEntry("files\\movie.bin", tooltest::RandomBytes(420000, 77)));
+    std::vector<cabwriter::CabinetEntry> pieces = {tooltest::MemoryEntry("files\\music.ogg", MusicBytes())};
+    std::string error;
+    EXPECT_TRUE(SplitLargeEntries(pieces, 100000, error)) << error;
+    EXPECT_EQ(pieces.size(), 3u);
+    entries.insert(entries.end(), pieces.begin(), pieces.end());
+    for (int i = 0; i < 10; ++i) {
+        entries.push_back(tooltest::MemoryEntry("files\\zz\\tail" + std::to_string(i) + ".txt", tooltest::RepetitiveBytes(5000 + i)));
+    }
+    return entries;
+}
+
+// The set's folders are decoded side by side, run after run (which pass takes which folder, and
+// which finishes first, changes from run to run; a fault of their sharing shows in some runs
+// only): every file comes out whole, the files opened are listed in the set's order, and every
+// data file is found intact.
+TEST_F(SlicedSet, FoldersOfTheSetAreDecodedSideBySideRunAfterRun) {
+    std::vector<cabwriter::CabinetEntry> entries = SetEntries();
+    ASSERT_NO_FATAL_FAILURE(WriteSet(entries, 160 * 1024, 40 * 1024));
+    ASSERT_GE(slices_.size(), 4u);
+    std::vector<std::string> listed;
+    for (const cabwriter::CabinetEntry& entry : entries) {
+        const std::string name = entry.name.substr(0, entry.name.find('|'));
+        if (name.rfind("files\\", 0) == 0 && (listed.empty() || listed.back() != destination_ + name.substr(6))) {
+            listed.push_back(destination_ + name.substr(6));
+        }
+    }
+    for (int run = 0; run < 25; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        RemoveTree(destination_);
+        ASSERT_TRUE(ExtractSet());
+        EXPECT_EQ(Extraction().DamagedSlice, "");
+        EXPECT_EQ(Extraction().ExtractedFiles, listed);
+        EXPECT_EQ(Extraction().TotalPercent, 100);
+        for (const cabwriter::CabinetEntry& entry : entries) {
+            if (entry.name.rfind("files\\", 0) != 0 || entry.name.find('|') != std::string::npos) continue;
+            ASSERT_TRUE(ReadTestFile(destination_ + entry.name.substr(6)) == entry.contents) << entry.name;
+        }
+        ASSERT_TRUE(ReadTestFile(destination_ + "music.ogg") == MusicBytes());
+    }
+}
+
+// Reads a little-endian field of `size` bytes at `at`.
+uint32_t Field(const std::string& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + size_t(i)]);
+    return value;
+}
+
+// Changes a byte in the data of a data file's last CFDATA record; with fixUp, its checksum is
+// made 0 (not checked), so that only the SHA-256 can tell.
+void DamageLastBlock(std::string& bytes, bool fixUp) {
+    const size_t coffFiles = Field(bytes, 16, 4);
+    const size_t folders = Field(bytes, 26, 2);
+    size_t record = Field(bytes, coffFiles - 8 * folders, 4);  // the first folder's coffCabStart
+    size_t last = record;
+    while (record + 8 < bytes.size()) {
+        last = record;
+        record += 8 + Field(bytes, record + 4, 2);
+    }
+    if (fixUp) bytes.replace(last, 4, 4, '\0');
+    bytes[last + 8 + Field(bytes, last + 4, 2) / 2] ^= 0x5A;
+}
+
+// A data file that is not the one the set was made with fails the extraction and is named,
+// whichever pass reads it and whether or not the decoder itself notices: a changed byte its
+// block's checksum catches, one whose checksum was fixed up, a file cut short. A damaged data
+// file of which no block is read (cfg\ lies in the first cabinet) is not looked at.
+TEST_F(SlicedSet, DamagedDataFileIsNamed) {
+    struct Damage {
+        const char* name;
+        void (*apply)(std::string& bytes);
+    };
+    const Damage damages[] = {
+        {"checksum left", [](std::string& bytes) { DamageLastBlock(bytes, false); }},
+        {"checksum fixed up", [](std::string& bytes) { DamageLastBlock(bytes, true); }},
+        {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() - 1000); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        ASSERT_NO_FATAL_FAILURE(WriteSet(SetEntries(), 160 * 1024, 40 * 1024));
+        std::string bytes = ReadTestFile(SlicePath(1));
+        damage.apply(bytes);
+        WriteBytes(SlicePath(1), bytes);
+        RemoveTree(destination_);
+        EXPECT_FALSE(ExtractSet());
+        EXPECT_EQ(Extraction().DamagedSlice, SlicePath(1));
+        for (const std::string& file : Extraction().ExtractedFiles) EXPECT_TRUE(Exists(file)) << file;
+
+        EXPECT_TRUE(ExtractSet("cfg\\"));
+        EXPECT_EQ(Extraction().DamagedSlice, "");
+    }
 }
 
 TEST_F(Extraction_, CabinetWithoutFolderIsLookedForInTheCurrentFolder) {

@@ -1,7 +1,8 @@
 // list, test and extract (see commands.h). One notify function serves all three; the command
-// decides what CopyFile and CloseFileInfo do with each entry. A cabinet of several folders is
-// extracted as the installer extracts it: one decoder pass per processor, side by side, each
-// walking the whole list and taking the folders no other pass has taken.
+// decides what CopyFile and CloseFileInfo do with each entry. A cabinet of several folders, or a
+// set of them, is extracted as the installer extracts it: one decoder pass per processor, side
+// by side, each walking the whole list and taking the folders no other pass has taken (over a
+// set, the groups of folders that must be decoded together, cab/set_folders.h).
 #include "tools/cabx/commands.h"
 
 #include <atomic>
@@ -29,9 +30,10 @@ namespace {
 
 // What the passes of a side-by-side extraction share.
 struct SharedPasses {
+    const cab::SetFolders& groups;
     cab::FolderClaims claims;
     std::atomic<bool> failed{false};  // a pass failed: the others stop at their next entry
-    explicit SharedPasses(size_t folders) : claims(folders) {}
+    explicit SharedPasses(const cab::SetFolders& folders) : groups(folders), claims(folders.Groups()) {}
 };
 
 struct Run {
@@ -46,6 +48,7 @@ struct Run {
     // far, and whether it stopped only because another pass had failed.
     SharedPasses* shared = nullptr;
     int id = 0;
+    uint16_t cabinet = 0;  // the iCabinet of the cabinet whose list the pass reads
     size_t offered = 0;
     bool stopped = false;
     bool ok = false;
@@ -55,7 +58,9 @@ struct Run {
 // True when the pass decodes this folder. A folder the scan did not see (the list changed) is
 // nobody's.
 bool ClaimFolder(Run& run, uint16_t folder) {
-    return run.shared == nullptr || run.shared->claims.Claim(folder, run.id) == cab::FolderClaim::Mine;
+    if (run.shared == nullptr) return true;
+    const int group = run.shared->groups.GroupOf(run.cabinet, folder);
+    return group >= 0 && run.shared->claims.Claim(size_t(group), run.id) == cab::FolderClaim::Mine;
 }
 
 void HashSink(void* context, const void* data, uint32_t size) {
@@ -118,6 +123,9 @@ int OpenEntryFile(Run& run, const std::string& entry) {
 int Notify(int kind, cab::Notification* n) {
     Run& run = *static_cast<Run*>(n->user);
     switch (kind) {
+    case cab::CabinetInfo:
+        run.cabinet = n->iCabinet;
+        return 0;
     case cab::CopyFile:
         run.offered++;
         if (run.shared != nullptr && run.shared->failed.load()) {
@@ -194,15 +202,15 @@ void RunPass(Run& run, const CabinetLocation& location) {
     if (!run.ok && run.shared != nullptr && !run.stopped) run.shared->failed = true;
 }
 
-// Extracts a cabinet of several independent folders with up to `threads` passes side by side.
-// False, with nothing done, when it is a single folder or part of a set; otherwise true with
-// the exit status. Of several failures the one at the earliest entry is reported.
+// Extracts a cabinet, or a set, of several groups of folders with up to `threads` passes side
+// by side. False, with nothing done, when it holds a single group; otherwise true with the exit
+// status. Of several failures the one at the earliest entry is reported.
 bool ExtractFoldersSideBySide(const CabxOptions& options, const CabinetLocation& location, unsigned threads,
                               int& exitStatus) {
-    FolderScan scan;
-    if (threads < 2 || !ScanFolders(location, scan) || scan.folderCount < 2) return false;
-    SharedPasses shared(scan.folderCount);
-    std::vector<Run> runs(threads < scan.folderCount ? threads : unsigned(scan.folderCount));
+    cab::SetFolders groups;
+    if (threads < 2 || !ScanSetFolders(location, groups) || groups.Groups() < 2) return false;
+    SharedPasses shared(groups);
+    std::vector<Run> runs(threads < groups.Groups() ? threads : unsigned(groups.Groups()));
     for (size_t i = 0; i < runs.size(); ++i) {
         runs[i].options = &options;
         runs[i].shared = &shared;

@@ -5,6 +5,7 @@
 
 #include "cab/cab_format.h"
 #include "cab/cabinet.h"
+#include "cab/cabinet_set.h"
 #include "payload/file_pieces.h"
 #include "tools/cabx/file_client.h"
 
@@ -38,7 +39,41 @@ int ScanNotify(int kind, cab::Notification* n) {
     }
 }
 
+struct SetScan {
+    cab::SetFolders* folders;
+    uint16_t cabinet = 0;  // whose list is being read
+};
+
+int SetScanNotify(int kind, cab::Notification* n) {
+    SetScan& scan = *static_cast<SetScan*>(n->user);
+    switch (kind) {
+    case cab::CabinetInfo:
+        scan.cabinet = n->iCabinet;
+        return 0;
+    case cab::PartialFile:
+        scan.folders->Note(scan.cabinet, n->iFolder);
+        return 0;
+    case cab::CopyFile:
+        scan.folders->Note(scan.cabinet, n->iFolder, IsLaterPiece(n->str1));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
+
+bool ScanSetFolders(const CabinetLocation& location, cab::SetFolders& folders) {
+    folders = cab::SetFolders();
+    SetScan scan{&folders};
+    cab::ErrorRecord error;
+    cab::Decoder* decoder = CreateFileDecoder(&error);
+    if (decoder == nullptr) return false;
+    const int ok = cab::CopySet(decoder, location.name.c_str(), location.folder.c_str(), SetScanNotify, nullptr, &scan);
+    cab::Destroy(decoder);
+    folders.Finish();
+    return ok == 1;
+}
 
 bool ScanFolders(const CabinetLocation& location, FolderScan& scan) {
     scan = FolderScan();

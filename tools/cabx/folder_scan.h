@@ -1,11 +1,13 @@
-// What cabx learns from a cabinet's file list alone, before it decodes folders side by side:
-// how many folders hold entries, and whether the folders may be decoded independently.
+// What cabx learns from the file lists alone, before it decodes folders side by side: how many
+// folders of a cabinet hold entries, and whether they may be decoded independently; or which
+// folders of a whole set go together.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "cab/set_folders.h"
 #include "tools/cabx/cabinet_locator.h"
 
 struct FolderScan {
@@ -17,3 +19,8 @@ struct FolderScan {
 // then reports why), when the cabinet belongs to a set (a folder may go on in the next cabinet),
 // or when it holds the pieces of a large file (they must be written in order, by one pass).
 bool ScanFolders(const CabinetLocation& location, FolderScan& scan);
+
+// Reads the lists of the set that starts at the cabinet (or of the cabinet alone) into `folders`,
+// finished; nothing is decoded. False when a list does not read (the one-pass command then
+// reports why).
+bool ScanSetFolders(const CabinetLocation& location, cab::SetFolders& folders);
