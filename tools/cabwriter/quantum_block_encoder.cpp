@@ -67,7 +67,7 @@ private:
     static quantum_encoder::EncoderOptions Options(uint16_t windowBits, uint16_t level) {
         quantum_encoder::EncoderOptions options;
         options.windowBits = windowBits;
-        options.searchDepth = MatchSearchForLevel(level).depth;
+        options.searchDepth = MatchSearchForLevel(cab::MethodQuantum, level).depth;
         return options;
     }
 
