@@ -28,11 +28,12 @@ struct Log2Table {
 };
 const Log2Table Log2;
 
-// Cost of coding symbol with model in its present state.
-uint32_t SymbolCost(const Model& model, unsigned symbol) {
-    const unsigned entry = EntryOf(model, symbol);
+// Cost of coding the symbol of entry with model in its present state.
+uint32_t EntryCost(const Model& model, unsigned entry) {
     return Log2.value[model.cumFreq[0]] - Log2.value[model.cumFreq[entry] - model.cumFreq[entry + 1]];
 }
+
+uint32_t SymbolCost(const Model& model, unsigned symbol) { return EntryCost(model, EntryOf(model, symbol)); }
 
 // The slot whose range holds distance (offset - 1): slot 2k and 2k + 1 split [2^k, 2^(k+1)).
 unsigned PositionSlotOf(uint32_t distance) {
@@ -64,11 +65,6 @@ void Encoder::Reset() {
     probe_.Reset();
     InitModels(models_, windowBits_);
     literalAverage_ = 8 * CostUnit;
-}
-
-uint32_t Encoder::LiteralCost(uint8_t byte) const {
-    const unsigned model = byte / LiteralSymbols;
-    return SymbolCost(models_.selector, model) + SymbolCost(models_.literal[model], byte % LiteralSymbols);
 }
 
 uint32_t Encoder::MatchCost(uint32_t length, uint32_t offset) const {
@@ -104,12 +100,16 @@ Match Encoder::BestMatch(uint64_t position, uint32_t maxLength, int64_t& saving)
 }
 
 void Encoder::EmitLiteral(uint8_t byte) {
-    const uint32_t cost = LiteralCost(byte);
-    literalAverage_ = literalAverage_ - literalAverage_ / 16 + cost / 16;
+    // The entries are looked up once, for the cost and the coding: most of a block coded as
+    // literals goes here.
     const unsigned model = byte / LiteralSymbols;
-    coder_.Encode(models_.selector, EntryOf(models_.selector, model));
+    const unsigned selectorEntry = EntryOf(models_.selector, model);
     Model& literal = models_.literal[model];
-    coder_.Encode(literal, EntryOf(literal, byte % LiteralSymbols));
+    const unsigned literalEntry = EntryOf(literal, byte % LiteralSymbols);
+    const uint32_t cost = EntryCost(models_.selector, selectorEntry) + EntryCost(literal, literalEntry);
+    literalAverage_ = literalAverage_ - literalAverage_ / 16 + cost / 16;
+    coder_.Encode(models_.selector, selectorEntry);
+    coder_.Encode(literal, literalEntry);
 }
 
 void Encoder::EmitMatch(const Match& match) {

@@ -54,7 +54,6 @@ public:
                      std::string& error);
 
 private:
-    uint32_t LiteralCost(uint8_t byte) const;
     // Estimated cost of a match in 1/256 bits; UINT32_MAX when the format cannot express it.
     uint32_t MatchCost(uint32_t length, uint32_t offset) const;
     // The best match at position for at most maxLength bytes, by estimated saving over literals
