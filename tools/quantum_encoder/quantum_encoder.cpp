@@ -56,7 +56,8 @@ unsigned LengthSlotOf(uint32_t length) {
 Encoder::Encoder(const EncoderOptions& options)
     : valid_(options.windowBits >= MinWindowBits && options.windowBits <= MaxWindowBits && options.searchDepth >= 1),
       windowBits_(std::clamp(options.windowBits, MinWindowBits, MaxWindowBits)),
-      finder_(windowBits_, std::max(options.searchDepth, 1u)), probe_(windowBits_) {
+      depth_(std::max(options.searchDepth, 1u)), lazyDepth_(std::max(options.lazyDepth, 1u)), finder_(windowBits_),
+      probe_(windowBits_) {
     Reset();
 }
 
@@ -82,10 +83,10 @@ uint32_t Encoder::MatchCost(uint32_t length, uint32_t offset) const {
            LengthExtraBits[lengthSlot] * CostUnit + SymbolCost(models_.longPosition, slot) + extra;
 }
 
-Match Encoder::BestMatch(uint64_t position, uint32_t maxLength, int64_t& saving) {
+Match Encoder::BestMatch(uint64_t position, uint32_t maxLength, unsigned depth, int64_t& saving) {
     Match best;
     saving = 0;
-    finder_.Search(position, maxLength, [&](uint32_t length, uint32_t offset) {
+    finder_.Search(position, maxLength, depth, [&](uint32_t length, uint32_t offset) {
         // Lengths 3 and 4 have no slot for far offsets; such a candidate is passed over.
         const uint32_t cost = MatchCost(length, offset);
         if (cost == UINT32_MAX) return;
@@ -173,7 +174,7 @@ bool Encoder::EncodeBlock(const uint8_t* input, uint32_t size, const block_probe
             haveNext = false;
         } else {
             finder_.InsertUpTo(position);
-            match = BestMatch(position, room, saving);
+            match = BestMatch(position, room, depth_, saving);
         }
         if (match.length == 0) {
             EmitLiteral(finder_.At(position));
@@ -183,7 +184,8 @@ bool Encoder::EncodeBlock(const uint8_t* input, uint32_t size, const block_probe
         if (match.length < LazyLimit && position + 1 < end) {
             finder_.InsertUpTo(position + 1);
             const uint64_t left = end - position - 1;
-            next = BestMatch(position + 1, static_cast<uint32_t>(std::min<uint64_t>(MaxMatchLength, left)), nextSaving);
+            next = BestMatch(position + 1, static_cast<uint32_t>(std::min<uint64_t>(MaxMatchLength, left)), lazyDepth_,
+                             nextSaving);
             if (next.length != 0 && nextSaving > saving) {
                 haveNext = true;
                 EmitLiteral(finder_.At(position));
