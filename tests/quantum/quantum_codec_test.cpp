@@ -3,9 +3,11 @@
 // rules that ordinary streams rarely reach: the longest matches, matches reaching before the
 // decoded data (into what the window held before a reset), a match running past the frame, a
 // frame whose data ends one bit early, and arbitrary bytes, which must end in CodecOk or
-// CodecDataError and nothing worse.
+// CodecDataError and nothing worse; and frames of random items of every kind, which must decode
+// to what they describe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -291,6 +293,63 @@ TEST(QuantumFrame, ArbitraryBytesEndInOkOrDataError) {
     }
     Handle h(16);
     EXPECT_EQ(h.Decode({}, 1), cab::CodecDataError);
+}
+
+// Items of every kind in random order, their extra bits at every place of the code stream: the
+// coder keeps its code bits and the raw values apart and merges them at the frame's end, which
+// only a stream with raw values between every kind of renormalisation checks. Several frames,
+// the later ones matching into the earlier.
+TEST(QuantumFrame, RandomItemsDecodeToWhatTheyDescribe) {
+    using namespace cab::quantum;
+    constexpr uint32_t Bits = 16;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        uint32_t state = seed;
+        auto next = [&state](uint32_t below) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 8) % below;
+        };
+        Handle h(Bits);
+        FrameBuilder b(Bits);
+        std::string all;  // everything decoded so far
+        for (int frame = 0; frame < 4; ++frame) {
+            const size_t frameStart = all.size();
+            while (all.size() - frameStart < 30000) {
+                const uint32_t kind = next(10);
+                if (kind < 5 || all.size() < 16) {
+                    const uint8_t byte = static_cast<uint8_t>(next(256));
+                    b.Literal(byte);
+                    all += static_cast<char>(byte);
+                    continue;
+                }
+                // A position slot whose every offset lies within what was decoded and within
+                // the window, and one length 3 and 4 can take.
+                const unsigned slotLimit = kind == 5 ? Match3PositionSlots : kind == 6 ? Match4PositionSlots
+                                                                                   : PositionSlotsBelow(Bits, 0xFFFFFFFFu);
+                unsigned slots = 0;
+                const size_t reach = std::min<size_t>(all.size(), size_t{1} << Bits);
+                while (slots < slotLimit && PositionBase[slots] + (uint32_t{1} << PositionExtraBits[slots]) <= reach) {
+                    ++slots;
+                }
+                const unsigned slot = next(slots);
+                const uint32_t extra = next(uint32_t{1} << PositionExtraBits[slot]);
+                const uint32_t offset = PositionBase[slot] + extra + 1;
+                uint32_t length;
+                if (kind < 7) {
+                    length = kind == 5 ? 3 : 4;
+                    b.ShortMatch(length, slot, extra);
+                } else {
+                    const unsigned lengthSlot = next(LengthSlots);
+                    const uint32_t lengthExtra = next(uint32_t{1} << LengthExtraBits[lengthSlot]);
+                    length = LongMatchMinLength + LengthBase[lengthSlot] + lengthExtra;
+                    b.LongMatch(lengthSlot, lengthExtra, slot, extra);
+                }
+                for (uint32_t i = 0; i < length; ++i) all += all[all.size() - offset];
+            }
+            const uint32_t wanted = static_cast<uint32_t>(all.size() - frameStart);
+            ASSERT_EQ(h.Decode(b.Finish(), wanted), cab::CodecOk) << "seed " << seed << " frame " << frame;
+            ASSERT_EQ(Text(h.output), all.substr(frameStart)) << "seed " << seed << " frame " << frame;
+        }
+    }
 }
 
 }  // namespace

@@ -104,13 +104,15 @@ uint16_t DefaultLevel(uint16_t method);
 std::string CompressionNames();
 
 // How hard the LZX and Quantum match finders search at a level: the hash-chain candidates they
-// look at per position, and the match length that ends a search early (LZX). The top level
-// looks furthest.
+// look at per position, the match length that ends a search early (LZX; 0 for Quantum, whose
+// finder has its own), and the candidates looked at one position on, where the parser weighs
+// putting a match off by a byte. The top level looks furthest.
 struct MatchSearch {
     uint32_t depth;
     uint32_t niceLength;
+    uint32_t lazyDepth;
 };
-MatchSearch MatchSearchForLevel(uint16_t level);
+MatchSearch MatchSearchForLevel(uint16_t method, uint16_t level);
 
 // A new encoder for the choice; null with a message when the method or window is not supported.
 std::unique_ptr<BlockEncoder> MakeBlockEncoder(const CompressionChoice& choice, std::string& error);

@@ -89,10 +89,21 @@ bool ParseCompression(const std::string& text, CompressionChoice& choice, std::s
     return false;
 }
 
-MatchSearch MatchSearchForLevel(uint16_t level) {
-    static const MatchSearch Searches[MaxLevel - MinLevel + 1] = {
-        {1, 16}, {2, 16}, {4, 24}, {6, 32}, {8, 32}, {12, 48}, {16, 64}, {32, 128}, {64, 257}};
-    return Searches[std::clamp(level, MinLevel, MaxLevel) - MinLevel];
+// The look one position on takes fewer candidates: putting a match off pays only for a clearly
+// better one, which the nearest candidates hold, and deep looks there found far matches whose
+// offsets cost more later than they saved (on game data, LZX level 9 with 64 candidates at both
+// positions packed larger than level 5, and Quantum's level 5 packs smallest with one). LZX's
+// top level stops at 32 candidates: 64 took twice the time for 0.6% on binaries and nothing on
+// game data. Quantum's parse gains more from depth (1% on binaries from 32 to 64 candidates).
+MatchSearch MatchSearchForLevel(uint16_t method, uint16_t level) {
+    static const MatchSearch LzxSearches[MaxLevel - MinLevel + 1] = {
+        {1, 16, 1},  {2, 16, 1},  {4, 24, 1},   {6, 32, 2},  {8, 32, 2},
+        {12, 48, 3}, {16, 64, 4}, {24, 128, 6}, {32, 257, 8}};
+    static const MatchSearch QuantumSearches[MaxLevel - MinLevel + 1] = {
+        {1, 0, 1},  {2, 0, 1},  {4, 0, 1},  {6, 0, 1},   {8, 0, 1},
+        {12, 0, 2}, {16, 0, 4}, {32, 0, 8}, {64, 0, 16}};
+    const MatchSearch* searches = method == cab::MethodLzx ? LzxSearches : QuantumSearches;
+    return searches[std::clamp(level, MinLevel, MaxLevel) - MinLevel];
 }
 
 uint16_t DefaultLevel(uint16_t method) {

@@ -19,9 +19,10 @@ public:
     LzxBlockEncoder(uint16_t windowBits, uint16_t level) {
         lzx_encoder::LzxSettings settings;
         settings.windowBits = windowBits;
-        const MatchSearch search = MatchSearchForLevel(level);
+        const MatchSearch search = MatchSearchForLevel(cab::MethodLzx, level);
         settings.chainDepth = search.depth;
         settings.niceLength = search.niceLength;
+        settings.lazyChainDepth = search.lazyDepth;
         encoder_ = lzx_encoder::CreateLzxEncoder(settings);
         typeCompress = static_cast<uint16_t>(cab::MethodLzx | (windowBits << cab::CompressionWindowShift));
         maxCompressedSize = BlockInputSize + cab::lzx::InputSlack;

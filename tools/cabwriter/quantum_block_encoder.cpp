@@ -67,7 +67,9 @@ private:
     static quantum_encoder::EncoderOptions Options(uint16_t windowBits, uint16_t level) {
         quantum_encoder::EncoderOptions options;
         options.windowBits = windowBits;
-        options.searchDepth = MatchSearchForLevel(level).depth;
+        const MatchSearch search = MatchSearchForLevel(cab::MethodQuantum, level);
+        options.searchDepth = search.depth;
+        options.lazyDepth = search.lazyDepth;
         return options;
     }
 

@@ -14,6 +14,7 @@ LzxEncoderPtr CreateLzxEncoder(const LzxSettings& settings) {
     if (settings.windowBits < MinWindowBits || settings.windowBits > MaxWindowBits) return nullptr;
     LzxEncoderPtr encoder(new LzxEncoder(settings));
     if (encoder->settings.chainDepth == 0) encoder->settings.chainDepth = 1;
+    if (encoder->settings.lazyChainDepth == 0) encoder->settings.lazyChainDepth = 1;
     encoder->windowSize = 1u << settings.windowBits;
     // The format lets a match reach back window - 3 bytes (its formatted offset, offset + 2,
     // stays below the window size), but 7-Zip reads a match of exactly that offset differently

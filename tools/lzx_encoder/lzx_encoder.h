@@ -23,6 +23,8 @@ struct LzxSettings {
     uint32_t chainDepth = 64;
     // A match this long ends the search at a position (2 to 257).
     uint32_t niceLength = 257;
+    // Candidates looked at one position on, where a match may be put off by a byte.
+    uint32_t lazyChainDepth = 64;
 };
 
 struct LzxEncoder;

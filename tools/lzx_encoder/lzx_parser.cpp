@@ -48,7 +48,7 @@ public:
                 continue;
             }
             if (p + 1 < end_ && current.match.length < LazyLimit) {
-                Candidate next = Best(p + 1);
+                Candidate next = Best(p + 1, e_.settings.lazyChainDepth);
                 if (next.saving > current.saving) {
                     Literal(p);
                     ++p;
@@ -77,7 +77,10 @@ private:
         return int32_t(litSum_[i + length] - litSum_[i]) - MatchCost(length, slot);
     }
 
-    Candidate Best(uint64_t p) {
+    Candidate Best(uint64_t p) { return Best(p, e_.settings.chainDepth); }
+
+    // The best candidate at p, among depth hash-chain candidates.
+    Candidate Best(uint64_t p, uint32_t depth) {
         History& h = e_.history;
         InsertUpTo(h, p);
         Candidate best;
@@ -96,7 +99,7 @@ private:
         }
         Match found[MaxFoundMatches];
         const uint32_t count =
-            FindMatches(h, p, limit, e_.maxOffset, e_.settings.chainDepth, e_.settings.niceLength, found);
+            FindMatches(h, p, limit, e_.maxOffset, depth, e_.settings.niceLength, found);
         for (uint32_t k = 0; k < count; ++k) {
             Match& match = found[k];
             for (int i = 0; i < 3; ++i) {

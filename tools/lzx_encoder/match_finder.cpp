@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint32_t HashBytes = 4;
 constexpr uint32_t MinShortMatch = 3;
+// How far ahead of the insertion the heads table is fetched into the cache.
+constexpr uint32_t PrefetchAhead = 16;
 
 // The nearest earlier position with the same 3 bytes, kept beside the chains (no chain of its
 // own): the short matches that structured data (tables, meshes) is full of.
@@ -78,7 +80,19 @@ void InsertUpTo(History& history, uint64_t upTo) {
     // them can still be reached.
     const uint64_t reachable = upTo > history.windowMask ? upTo - history.windowMask : 0;
     if (history.hashed < reachable) history.hashed = reachable;
+    // The heads a search will read some positions on: a miss on the heads table (megabytes,
+    // hit at random) would otherwise stall every search.
+    const uint64_t prefetchEnd = history.end >= HashBytes ? history.end - HashBytes + 1 : 0;
     for (uint64_t p = history.hashed; p < upTo; ++p) {
+        if (p + PrefetchAhead < prefetchEnd) {
+            __builtin_prefetch(&history.head[Hash4(history.At(p + PrefetchAhead), history.hashBits)], 1);
+            // Half way there the head has arrived: fetch its first candidate's link and bytes.
+            const uint32_t first = history.head[Hash4(history.At(p + PrefetchAhead / 2), history.hashBits)];
+            if (first > history.start) {
+                __builtin_prefetch(&history.chain[(first - 1) & history.windowMask]);
+                __builtin_prefetch(history.At(first - 1));
+            }
+        }
         history.head3[Hash3(history.At(p))] = uint32_t(p + 1);
         uint32_t& head = history.head[Hash4(history.At(p), history.hashBits)];
         history.chain[p & history.windowMask] = head;
@@ -113,6 +127,9 @@ uint32_t FindMatches(const History& history, uint64_t position, uint32_t maxLeng
     for (uint32_t depth = chainDepth; candidate != 0 && depth > 0; --depth) {
         const uint64_t from = candidate - 1;
         if (from >= position || position - from > maxOffset) break;
+        // Asked for before the comparison, whose outcome the processor mispredicts often: the
+        // next link then arrives while the candidate's bytes do.
+        __builtin_prefetch(&history.chain[from & history.windowMask]);
         const uint8_t* there = history.At(from);
         if (there[bestLength] == here[bestLength] && std::memcmp(there, here, HashBytes) == 0) {
             const uint32_t length = MatchLength(there, here, limit);

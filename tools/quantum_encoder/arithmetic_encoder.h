@@ -35,16 +35,23 @@ public:
     void Finish(std::vector<uint8_t>& out);
 
     // Bits collected so far, raw values included: a close estimate of the frame's size.
-    uint64_t BitsSoFar() const { return codeBits_.size() + pending_ + rawBitCount_ + 16; }
+    uint64_t BitsSoFar() const { return codeBitCount_ + pending_ + rawBitCount_ + 16; }
 
 private:
-    void Emit(uint8_t bit);
+    void Emit(uint32_t bit);
+    // Appends the low count bits of value (count 1 to 32) to the settled code bits.
+    void PutCode(uint32_t value, unsigned count);
 
     uint32_t low_ = 0;
     uint32_t high_ = 0xFFFF;
     uint32_t pending_ = 0;  // underflow shifts whose bits wait for the next settled bit
     uint32_t shifts_ = 0;   // renormalisation shifts: the decoder has read 16 + shifts_ code bits
-    std::vector<uint8_t> codeBits_;  // one settled code bit per element
+    // The settled code bits, packed most significant first; the last codeAccBits_ of them
+    // wait in codeAcc_.
+    std::vector<uint8_t> code_;
+    uint64_t codeAcc_ = 0;
+    unsigned codeAccBits_ = 0;
+    uint64_t codeBitCount_ = 0;
 
     struct RawValue {
         uint32_t atCodeBit;  // the decoder reads it after this many code bits

@@ -28,11 +28,12 @@ struct Log2Table {
 };
 const Log2Table Log2;
 
-// Cost of coding symbol with model in its present state.
-uint32_t SymbolCost(const Model& model, unsigned symbol) {
-    const unsigned entry = EntryOf(model, symbol);
+// Cost of coding the symbol of entry with model in its present state.
+uint32_t EntryCost(const Model& model, unsigned entry) {
     return Log2.value[model.cumFreq[0]] - Log2.value[model.cumFreq[entry] - model.cumFreq[entry + 1]];
 }
+
+uint32_t SymbolCost(const Model& model, unsigned symbol) { return EntryCost(model, EntryOf(model, symbol)); }
 
 // The slot whose range holds distance (offset - 1): slot 2k and 2k + 1 split [2^k, 2^(k+1)).
 unsigned PositionSlotOf(uint32_t distance) {
@@ -55,7 +56,8 @@ unsigned LengthSlotOf(uint32_t length) {
 Encoder::Encoder(const EncoderOptions& options)
     : valid_(options.windowBits >= MinWindowBits && options.windowBits <= MaxWindowBits && options.searchDepth >= 1),
       windowBits_(std::clamp(options.windowBits, MinWindowBits, MaxWindowBits)),
-      finder_(windowBits_, std::max(options.searchDepth, 1u)), probe_(windowBits_) {
+      depth_(std::max(options.searchDepth, 1u)), lazyDepth_(std::max(options.lazyDepth, 1u)), finder_(windowBits_),
+      probe_(windowBits_) {
     Reset();
 }
 
@@ -64,11 +66,6 @@ void Encoder::Reset() {
     probe_.Reset();
     InitModels(models_, windowBits_);
     literalAverage_ = 8 * CostUnit;
-}
-
-uint32_t Encoder::LiteralCost(uint8_t byte) const {
-    const unsigned model = byte / LiteralSymbols;
-    return SymbolCost(models_.selector, model) + SymbolCost(models_.literal[model], byte % LiteralSymbols);
 }
 
 uint32_t Encoder::MatchCost(uint32_t length, uint32_t offset) const {
@@ -86,10 +83,10 @@ uint32_t Encoder::MatchCost(uint32_t length, uint32_t offset) const {
            LengthExtraBits[lengthSlot] * CostUnit + SymbolCost(models_.longPosition, slot) + extra;
 }
 
-Match Encoder::BestMatch(uint64_t position, uint32_t maxLength, int64_t& saving) {
+Match Encoder::BestMatch(uint64_t position, uint32_t maxLength, unsigned depth, int64_t& saving) {
     Match best;
     saving = 0;
-    finder_.Search(position, maxLength, [&](uint32_t length, uint32_t offset) {
+    finder_.Search(position, maxLength, depth, [&](uint32_t length, uint32_t offset) {
         // Lengths 3 and 4 have no slot for far offsets; such a candidate is passed over.
         const uint32_t cost = MatchCost(length, offset);
         if (cost == UINT32_MAX) return;
@@ -104,12 +101,16 @@ Match Encoder::BestMatch(uint64_t position, uint32_t maxLength, int64_t& saving)
 }
 
 void Encoder::EmitLiteral(uint8_t byte) {
-    const uint32_t cost = LiteralCost(byte);
-    literalAverage_ = literalAverage_ - literalAverage_ / 16 + cost / 16;
+    // The entries are looked up once, for the cost and the coding: most of a block coded as
+    // literals goes here.
     const unsigned model = byte / LiteralSymbols;
-    coder_.Encode(models_.selector, EntryOf(models_.selector, model));
+    const unsigned selectorEntry = EntryOf(models_.selector, model);
     Model& literal = models_.literal[model];
-    coder_.Encode(literal, EntryOf(literal, byte % LiteralSymbols));
+    const unsigned literalEntry = EntryOf(literal, byte % LiteralSymbols);
+    const uint32_t cost = EntryCost(models_.selector, selectorEntry) + EntryCost(literal, literalEntry);
+    literalAverage_ = literalAverage_ - literalAverage_ / 16 + cost / 16;
+    coder_.Encode(models_.selector, selectorEntry);
+    coder_.Encode(literal, literalEntry);
 }
 
 void Encoder::EmitMatch(const Match& match) {
@@ -173,7 +174,7 @@ bool Encoder::EncodeBlock(const uint8_t* input, uint32_t size, const block_probe
             haveNext = false;
         } else {
             finder_.InsertUpTo(position);
-            match = BestMatch(position, room, saving);
+            match = BestMatch(position, room, depth_, saving);
         }
         if (match.length == 0) {
             EmitLiteral(finder_.At(position));
@@ -183,7 +184,8 @@ bool Encoder::EncodeBlock(const uint8_t* input, uint32_t size, const block_probe
         if (match.length < LazyLimit && position + 1 < end) {
             finder_.InsertUpTo(position + 1);
             const uint64_t left = end - position - 1;
-            next = BestMatch(position + 1, static_cast<uint32_t>(std::min<uint64_t>(MaxMatchLength, left)), nextSaving);
+            next = BestMatch(position + 1, static_cast<uint32_t>(std::min<uint64_t>(MaxMatchLength, left)), lazyDepth_,
+                             nextSaving);
             if (next.length != 0 && nextSaving > saving) {
                 haveNext = true;
                 EmitLiteral(finder_.At(position));

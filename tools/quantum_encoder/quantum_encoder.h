@@ -31,6 +31,7 @@ constexpr uint32_t MaxBlockInput = 32768;
 struct EncoderOptions {
     uint32_t windowBits = 21;  // 10 to 21
     unsigned searchDepth = 64; // hash-chain candidates looked at per position
+    unsigned lazyDepth = 64;   // the same one position on, where a match may be put off
 };
 
 class Encoder {
@@ -54,17 +55,18 @@ public:
                      std::string& error);
 
 private:
-    uint32_t LiteralCost(uint8_t byte) const;
     // Estimated cost of a match in 1/256 bits; UINT32_MAX when the format cannot express it.
     uint32_t MatchCost(uint32_t length, uint32_t offset) const;
-    // The best match at position for at most maxLength bytes, by estimated saving over literals
-    // (saving in 1/256 bits, 0 when no match saves anything).
-    Match BestMatch(uint64_t position, uint32_t maxLength, int64_t& saving);
+    // The best match at position for at most maxLength bytes among depth candidates per chain,
+    // by estimated saving over literals (saving in 1/256 bits, 0 when no match saves anything).
+    Match BestMatch(uint64_t position, uint32_t maxLength, unsigned depth, int64_t& saving);
     void EmitLiteral(uint8_t byte);
     void EmitMatch(const Match& match);
 
     bool valid_ = false;
     uint32_t windowBits_;
+    unsigned depth_;
+    unsigned lazyDepth_;
     MatchFinder finder_;
     block_probe::BlockProbe probe_;
     cab::quantum::Models models_;
