@@ -5,6 +5,7 @@
 #include "payload/payload_chain.h"
 #include "driver/workspace.h"
 #include "tests/common/test_files.h"
+#include "tests/win32/robot_owned.h"
 #include "text/wide.h"
 #include "text/window_text.h"
 #include "tools/mksetup/installer_image.h"
@@ -201,7 +202,9 @@ std::string InstallerRun::Answer(const char* title, int buttonId) {
     Sleep(100);
     std::string text = MessageBoxText(box);
     AnswerBox(box, buttonId);
-    for (int i = 0; i < 250 && IsWindow(box); ++i) Sleep(20);
+    // A box still showing would be found again by the next Answer for the same title, and that
+    // answer would never reach the window meant.
+    WaitUntilGone(box, Patient(5000));
     return text;
 }
 

@@ -127,8 +127,10 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM parameter) {
     GetWindowThreadProcessId(window, &owner);
     char className[64] = {};
     GetClassNameA(window, className, sizeof className);
+    std::string caption;
     if (owner != search->processId || !IsWindowVisible(window) || std::string(className) != "#32770" ||
-        WindowText(window) != *search->caption || FindWindowExA(window, nullptr, "msctls_progress32", nullptr)) {
+        !ReadWindowText(window, caption) || caption != *search->caption ||
+        FindWindowExA(window, nullptr, "msctls_progress32", nullptr)) {
         return TRUE;
     }
     search->found = window;

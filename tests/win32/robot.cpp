@@ -27,7 +27,10 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
         GetClassNameW(window, name, 256);
         if (Narrow(name) != search->className) return TRUE;
     }
-    if (search->title && WindowText(window) != search->title) return TRUE;
+    // A window whose caption cannot be read (one that went away since it was listed) has no
+    // caption to compare: taken for an empty one, it would pass for a box without a title.
+    std::string caption;
+    if (search->title && (!ReadWindowText(window, caption) || caption != search->title)) return TRUE;
     search->found = window;
     return FALSE;
 }
@@ -162,17 +165,25 @@ HWND WaitForWindow(const RobotProcess& process, const char* title, const char* c
 // code page, which hides a program that shows the wrong letters.
 // WM_GETTEXT itself rather than GetWindowText: across processes the latter gives only the caption
 // the system keeps, which an edit box does not set, so a box's text would read as empty.
-std::string WindowText(HWND window) {
+bool ReadWindowText(HWND window, std::string& text) {
+    text.clear();
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Patient(5000), &length)) return std::string();
-    std::wstring text(size_t(length) + 1, L'\0');
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Patient(5000), &length)) return false;
+    std::wstring wide(size_t(length) + 1, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, WPARAM(text.size()), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, WPARAM(wide.size()), reinterpret_cast<LPARAM>(&wide[0]), SMTO_ABORTIFHUNG,
                              Patient(5000), &copied)) {
-        return std::string();
+        return false;
     }
-    text.resize(std::min(size_t(copied), size_t(length)));
-    return Narrow(text);
+    wide.resize(std::min(size_t(copied), size_t(length)));
+    text = Narrow(wide);
+    return true;
+}
+
+std::string WindowText(HWND window) {
+    std::string text;
+    ReadWindowText(window, text);
+    return text;
 }
 
 std::vector<std::string> ChildTexts(HWND window, const char* className) {
@@ -214,14 +225,21 @@ bool AnswerBoxesUntilExit(RobotProcess& process, DWORD timeoutMs, std::vector<Se
         HWND box = search.found;
         if (!box) continue;
         Sleep(50);  // let the box finish setting up its texts
+        // A window that went away meanwhile (a page as it closes) reads as one without texts or
+        // controls: it is not taken for a box.
+        SeenBox seen;
+        if (!ReadWindowText(box, seen.title)) continue;
+        seen.text = MessageBoxText(box);
+        const bool progress = !Children(box, "msctls_progress32").empty();
+        if (!IsWindow(box)) continue;
         // A progress page ends on its own: it is seen, not answered (its Cancel would ask a
         // question of its own, and the run would wait on it).
-        if (!Children(box, "msctls_progress32").empty()) {
-            if (box != progressPage) boxes.push_back({WindowText(box), MessageBoxText(box)});
+        if (progress) {
+            if (box != progressPage) boxes.push_back(seen);
             progressPage = box;
             continue;
         }
-        boxes.push_back({WindowText(box), MessageBoxText(box)});
+        boxes.push_back(seen);
         AnswerBox(box, buttonId);
         // Wait for this box to go, so that its handle is not taken for the next one.
         while (IsWindow(box) && GetTickCount() - start < timeoutMs) Sleep(20);

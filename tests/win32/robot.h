@@ -35,6 +35,10 @@ void EndProcessesNamed(const char* name);
 // when title is null) and whose class is className (any when null); waits up to timeoutMs.
 HWND WaitForWindow(const RobotProcess& process, const char* title, const char* className, DWORD timeoutMs);
 
+// The window's text; false when it cannot be read: the window is gone (it may have been closed
+// since it was found), or its thread answered nothing in time.
+bool ReadWindowText(HWND window, std::string& text);
+// The same, empty when it cannot be read.
 std::string WindowText(HWND window);
 
 // The texts of the window's child controls of the given class, in z order.

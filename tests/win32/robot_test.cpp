@@ -1,0 +1,79 @@
+// The robot's search by caption against windows of its own process, each on a thread of its own
+// as a program's window would be: a window that closes while the robot reads its caption must
+// not pass for one without a caption (an installer's fatal box before its texts are loaded has
+// none, and the page closing as that box comes up would be answered in its place).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "tests/win32/robot.h"
+
+namespace {
+
+struct TestWindow {
+    const wchar_t* caption;
+    bool closesWhenRead;  // destroyed as soon as the robot asks for its caption's length
+    HANDLE made = nullptr;
+    HWND window = nullptr;
+    WNDPROC dialogProcedure = nullptr;
+};
+
+LRESULT CALLBACK ClosingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* test = reinterpret_cast<TestWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_GETTEXTLENGTH && test->closesWhenRead) {
+        DestroyWindow(window);
+        return 0;
+    }
+    return CallWindowProcW(test->dialogProcedure, window, message, wParam, lParam);
+}
+
+// Makes the window (of the dialog class, as the installer's pages and boxes are) and answers its
+// messages until it is destroyed, or until the test posts WM_QUIT.
+DWORD WINAPI WindowThread(LPVOID context) {
+    auto& test = *static_cast<TestWindow*>(context);
+    test.window = CreateWindowExW(0, L"#32770", test.caption, WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    if (test.window) {
+        SetWindowLongPtrW(test.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&test));
+        test.dialogProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(test.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ClosingProcedure)));
+    }
+    SetEvent(test.made);
+    MSG message;
+    while (IsWindow(test.window) && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    if (IsWindow(test.window)) DestroyWindow(test.window);
+    return 0;
+}
+
+TEST(Robot, CaptionSearchTakesOnlyWindowsWhoseCaptionItRead) {
+    const struct {
+        const char* what;
+        const wchar_t* caption;
+        bool closesWhenRead;
+        const char* sought;
+        bool found;
+    } cases[] = {
+        {"a window without a caption", L"", false, "", true},
+        {"a window with this caption", L"Page", false, "Page", true},
+        {"a window with another caption", L"Page", false, "", false},
+        {"a window that closes as its caption is read", L"Page", true, "", false},
+    };
+    RobotProcess self;
+    self.id = GetCurrentProcessId();
+    for (const auto& c : cases) {
+        TestWindow test{c.caption, c.closesWhenRead};
+        test.made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        DWORD threadId = 0;
+        HANDLE thread = CreateThread(nullptr, 0, WindowThread, &test, 0, &threadId);
+        ASSERT_NE(thread, nullptr);
+        WaitForSingleObject(test.made, INFINITE);
+        ASSERT_NE(test.window, nullptr) << c.what;
+        const HWND found = WaitForWindow(self, c.sought, "#32770", 300);
+        EXPECT_EQ(found, c.found ? test.window : nullptr) << c.what;
+        PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+        EXPECT_EQ(WaitForSingleObject(thread, Patient(10000)), WAIT_OBJECT_0) << c.what;
+        CloseHandle(thread);
+        CloseHandle(test.made);
+    }
+}
+
+}  // namespace
