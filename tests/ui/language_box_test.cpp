@@ -31,9 +31,7 @@ TEST_F(LanguageBox, TextsFitInEveryLanguage) {
         Installer().Language = Languages[i].tag;
         std::vector<ClippedText> clipped;
         RunPage(ShowFiveLanguages, SetupText(TextId::LanguageBoxTitle), [&](HWND box) {
-            ControlFonts fonts;
-            fonts.dialog = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
-            clipped = ClippedTexts(box, fonts, WindowDpi(box));
+            clipped = ClippedTexts(box, FontsOf(box), WindowDpi(box));
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         });
         for (const ClippedText& text : clipped) ADD_FAILURE() << Languages[i].tag << ": " << DescribeClipped(text);

@@ -39,6 +39,13 @@ bool Overlap(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// What the robot finds cut off on a page of this process, a line each.
+std::vector<std::string> ClippedOn(HWND page) {
+    std::vector<std::string> lines;
+    for (const ClippedText& text : ClippedTexts(page, FontsOf(page), WindowDpi(page))) lines.push_back(DescribeClipped(text));
+    return lines;
+}
+
 // The page's controls by id after it opened, and what the robot finds cut off on it.
 struct Opened {
     std::map<int, RECT> rects;
@@ -50,10 +57,7 @@ Opened Open(int (*show)(), const char* caption, std::initializer_list<int> ids) 
     Opened opened;
     RunPage(show, caption, [&](HWND page) {
         for (int id : ids) opened.rects[id] = Placed(page, id);
-        ControlFonts fonts;
-        fonts.dialog = reinterpret_cast<HFONT>(SendMessageW(page, WM_GETFONT, 0, 0));
-        fonts.byControl[IDC_HEADING] = reinterpret_cast<HFONT>(SendDlgItemMessageW(page, IDC_HEADING, WM_GETFONT, 0, 0));
-        for (const ClippedText& text : ClippedTexts(page, fonts, WindowDpi(page))) opened.clipped.push_back(DescribeClipped(text));
+        opened.clipped = ClippedOn(page);
         PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_CANCEL, BN_CLICKED), 0);
     });
     return opened;
@@ -100,12 +104,9 @@ TEST_F(PageFit, AHeadingTakesTheRoomItNeeds) {
         bool smaller = false;
         Opened opened;
         RunPage(ShowAbortPage, "[ABORT_DIALOG_TITLE]", [&](HWND page) {
-            ControlFonts fonts;
-            fonts.dialog = reinterpret_cast<HFONT>(SendMessageW(page, WM_GETFONT, 0, 0));
             HFONT heading = reinterpret_cast<HFONT>(SendDlgItemMessageW(page, IDC_HEADING, WM_GETFONT, 0, 0));
             smaller = heading != static_cast<HFONT>(Pages().HeadingFont);
-            fonts.byControl[IDC_HEADING] = heading;
-            for (const ClippedText& text : ClippedTexts(page, fonts, WindowDpi(page))) opened.clipped.push_back(DescribeClipped(text));
+            opened.clipped = ClippedOn(page);
             PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_CANCEL, BN_CLICKED), 0);
         });
         EXPECT_TRUE(opened.clipped.empty()) << c.text << Lines(opened.clipped);

@@ -2,6 +2,7 @@
 // control's wrapping, the button's face and the check box's square, the combo box's arrow.
 #include "tests/win32/robot_layout.h"
 
+#include "tests/win32/robot.h"
 #include "text/wide.h"
 
 namespace {
@@ -33,17 +34,6 @@ struct Measure {
         return {area.right - area.left, area.bottom - area.top};
     }
 };
-
-std::wstring ControlText(HWND control) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 5000,
-                        &copied);
-    text.resize(copied);
-    return text;
-}
 
 std::vector<std::wstring> ComboBoxItems(HWND box) {
     std::vector<std::wstring> items;
@@ -90,7 +80,7 @@ void JudgeStatic(const Control& control, const Measure& measure, std::vector<Cli
         default: return;  // pictures, frames and owner-drawn statics hold no text to judge
     }
     if (control.style & SS_NOPREFIX) flags |= DT_NOPREFIX;
-    const std::wstring text = ControlText(control.window);
+    const std::wstring text = Wide(WindowText(control.window));
     if (text.empty()) return;
     Judge(control, text, measure.Text(control.font, text, control.client.cx, flags), control.client, clipped);
 }
@@ -117,7 +107,7 @@ void JudgeButton(const Control& control, const Measure& measure, std::vector<Cli
             break;
         default: return;  // owner-drawn and user buttons draw what they like
     }
-    const std::wstring text = ControlText(control.window);
+    const std::wstring text = Wide(WindowText(control.window));
     if (text.empty()) return;
     const SIZE available = {control.client.cx - beside, control.client.cy - above};
     const UINT flags = (control.style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
@@ -148,6 +138,20 @@ BOOL CALLBACK CollectControl(HWND control, LPARAM param) {
 }
 
 }  // namespace
+
+BOOL CALLBACK CollectFont(HWND control, LPARAM param) {
+    auto* fonts = reinterpret_cast<ControlFonts*>(param);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (font && font != fonts->dialog) fonts->byControl[GetDlgCtrlID(control)] = font;
+    return TRUE;
+}
+
+ControlFonts FontsOf(HWND window) {
+    ControlFonts fonts;
+    fonts.dialog = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    EnumChildWindows(window, CollectFont, reinterpret_cast<LPARAM>(&fonts));
+    return fonts;
+}
 
 HFONT CreateDialogFont(int pointSize, int dpi) {
     return CreateFontW(-MulDiv(pointSize, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -196,8 +200,7 @@ std::vector<ClippedText> ClippedTexts(HWND window, const ControlFonts& fonts, in
         control.client = {client.right, client.bottom};
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
         if (placed.left < 0 || placed.top < 0 || placed.right > area.right || placed.bottom > area.bottom) {
-            const std::wstring text = ControlText(handle);
-            clipped.push_back({control.id, Narrow(control.className), Narrow(text),
+            clipped.push_back({control.id, Narrow(control.className), WindowText(handle),
                                {placed.right - placed.left, placed.bottom - placed.top},
                                {std::min(placed.right, area.right) - std::max(placed.left, 0L),
                                 std::min(placed.bottom, area.bottom) - std::max(placed.top, 0L)}});

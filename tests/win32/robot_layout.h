@@ -24,6 +24,10 @@ struct ControlFonts {
     std::map<int, HFONT> byControl;    // control id -> the font the window gave it
 };
 
+// The fonts of a window of this process as its controls have them (a font handle is good only in
+// the process that made it).
+ControlFonts FontsOf(HWND window);
+
 // The dialog font the templates name, "MS Shell Dlg 2" at pointSize, as the dialog manager makes
 // it at dpi. The caller deletes it.
 HFONT CreateDialogFont(int pointSize, int dpi);
