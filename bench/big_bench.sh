@@ -115,7 +115,7 @@ best_welcome() {
 say "warming up: the small installer twice"
 run_installer "$BIG/small-setup.exe" >/dev/null
 read -r small_warm _ < <(run_installer "$BIG/small-setup.exe")
-small_cold=n/a big_cold=n/a
+small_cold=n/a big_cold=n/a big_install_cold=n/a
 if drop_caches; then
     read -r small_cold _ < <(run_installer "$BIG/small-setup.exe")
     drop_caches
@@ -154,7 +154,8 @@ printf '%-44s %12s\n' "start to Welcome, 1 MB installer, warm (s)" "$small_warm"
 printf '%-44s %12s\n' "start to Welcome, 1 MB installer, cold (s)" "$small_cold"
 printf '%-44s %12s\n' "start to Welcome, large installer, warm (s)" "$big_warm"
 printf '%-44s %12s\n' "start to Welcome, large installer, cold (s)" "$big_cold"
-printf '%-44s %12s\n' "install phase under Wine (s)" "$big_install"
+printf '%-44s %12s\n' "install phase under Wine, warm (s)" "$big_install"
+printf '%-44s %12s\n' "install phase under Wine, cold (s)" "$big_install_cold"
 printf '%-44s %12s\n' "cabx extract, native (s)" "$cabx"
 printf '%-44s %12s\n' "7zz x, native (s)" "$sevenzip"
 printf '%-44s %12s\n' "installer's peak memory (MB)" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"

@@ -11,5 +11,6 @@ for candidate in /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86
 done
 [ -n "$source_dir" ] || { echo "make_pe_data: no Wine x86_64-windows folder (./run setup)" >&2; exit 1; }
 mkdir -p "$out"
+out=$(cd "$out" && pwd)  # the copy below runs in the source folder
 # sed reads the whole list: head would end early, and ls would then die of SIGPIPE half the time.
 (cd "$source_dir" && LC_ALL=C ls -- *.dll | sed -n '1,260p' | xargs cp -t "$out")

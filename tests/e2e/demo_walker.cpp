@@ -85,7 +85,11 @@ int main(int argc, char** argv) {
             AnswerBox(page, IDOK);  // a message box
         }
         previous = page;
-        for (int i = 0; i < 600 && IsWindow(page) && IsWindowVisible(page) && !kind->press && kind->marker; ++i) Sleep(50);
+        const DWORD shown = GetTickCount();
+        while (IsWindow(page) && IsWindowVisible(page) && !kind->press && kind->marker &&
+               GetTickCount() - shown < Patient(30000)) {
+            Sleep(50);
+        }
     }
     DWORD code = 0;
     WaitForExit(process, 60000, code);

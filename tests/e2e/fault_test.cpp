@@ -90,8 +90,7 @@ TEST_F(Wizard, KilledInTheMiddleLeavesWholeLogLines) {
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.Press(c::Welcome, "Next"));
     ASSERT_TRUE(run.Press(c::License, "I Agree"));
-    for (int i = 0; i < 600 && !FileExists(started); ++i) Sleep(50);
-    ASSERT_TRUE(FileExists(started));
+    ASSERT_TRUE(WaitForFile(started, 30000));
     std::string log = ReadTestFile(games_ + "install.log");
     ASSERT_NE(log.find("Play.lnk</File>\r\n"), std::string::npos) << log;
     run.Kill();

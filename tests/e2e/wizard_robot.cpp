@@ -66,6 +66,15 @@ void WriteFileMakingFolders(const std::string& path, const std::string& contents
 
 bool FileExists(const std::string& path) { return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool WaitForFile(const std::string& path, DWORD timeoutMs) {
+    const DWORD start = GetTickCount(), patience = Patient(timeoutMs);
+    while (!FileExists(path)) {
+        if (GetTickCount() - start >= patience) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
 TestPackage::TestPackage() : props(DefaultProps) {
     definesXml =
         "<Defines>\n"

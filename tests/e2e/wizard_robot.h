@@ -102,3 +102,5 @@ private:
 };
 
 bool FileExists(const std::string& path);
+// Waits up to timeoutMs (given Patient()) for the file to appear; false when it did not.
+bool WaitForFile(const std::string& path, DWORD timeoutMs);

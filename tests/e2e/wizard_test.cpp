@@ -27,8 +27,7 @@ TEST_F(Wizard, NextGoesStraightToLicenseAndInstalls) {
     EXPECT_EQ(run.ExitCode(), 0u);
     EXPECT_TRUE(run.WorkspaceGone());
     ExpectInstalled();
-    for (int i = 0; i < 100 && !FileExists(games_ + "started.txt"); ++i) Sleep(100);
-    EXPECT_TRUE(FileExists(games_ + "started.txt"));  // the game was launched
+    EXPECT_TRUE(WaitForFile(games_ + "started.txt", 10000));  // the game was launched
 }
 
 TEST_F(Wizard, ChangeSettingsBackThenATypedFolder) {

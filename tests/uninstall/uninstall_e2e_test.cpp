@@ -349,8 +349,7 @@ TEST_F(Uninstall, TheLogOfAKilledInstallIsUndoneAsFarAsItGoes) {
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.Press(c::Welcome, "Next"));
     ASSERT_TRUE(run.Press(c::License, "I Agree"));
-    for (int i = 0; i < 600 && !FileExists(started); ++i) Sleep(50);
-    ASSERT_TRUE(FileExists(started));
+    ASSERT_TRUE(WaitForFile(started, 30000));
     run.Kill();
     EndProcessesNamed("sleeper.exe");
     DeleteFileA(started.c_str());
