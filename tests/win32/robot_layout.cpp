@@ -137,14 +137,14 @@ BOOL CALLBACK CollectControl(HWND control, LPARAM param) {
     return TRUE;
 }
 
-}  // namespace
-
 BOOL CALLBACK CollectFont(HWND control, LPARAM param) {
     auto* fonts = reinterpret_cast<ControlFonts*>(param);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
     if (font && font != fonts->dialog) fonts->byControl[GetDlgCtrlID(control)] = font;
     return TRUE;
 }
+
+}  // namespace
 
 ControlFonts FontsOf(HWND window) {
     ControlFonts fonts;

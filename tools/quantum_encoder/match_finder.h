@@ -83,18 +83,24 @@ void MatchFinder::Search(uint64_t position, uint32_t maxLength, unsigned depth, 
     if (maxLength < 3 || position + 3 > End()) return;
     const uint8_t* here = Pointer(position);
     uint32_t best = 2;
+    // Extends the candidate at `from`, whose first `equal` bytes are here's, and offers it when it
+    // is the longest yet; true when the search can end.
+    auto offer = [&](uint64_t from, uint32_t equal) {
+        const uint8_t* there = Pointer(from);
+        uint32_t length = equal;
+        while (length < maxLength && there[length] == here[length]) ++length;
+        if (length <= best) return false;
+        best = length;
+        accept(length, static_cast<uint32_t>(position - from));
+        return length == maxLength || length >= NiceLength;
+    };
     uint32_t near = head3_[Hash3(here)];
     for (unsigned steps = 0; steps < depth && Reaches(position, near) && position - (near - 1) <= Near3Window; ++steps) {
         const uint64_t from = near - 1;
         const uint8_t* there = Pointer(from);
-        if (there[best] == here[best] && there[0] == here[0] && there[1] == here[1] && there[2] == here[2]) {
-            uint32_t length = 3;
-            while (length < maxLength && there[length] == here[length]) ++length;
-            if (length > best) {
-                best = length;
-                accept(length, static_cast<uint32_t>(position - from));
-                if (length == maxLength || length >= NiceLength) return;
-            }
+        if (there[best] == here[best] && there[0] == here[0] && there[1] == here[1] && there[2] == here[2] &&
+            offer(from, 3)) {
+            return;
         }
         const uint32_t next = previous3_[from % Near3Window];
         if (next >= near) break;
@@ -104,20 +110,11 @@ void MatchFinder::Search(uint64_t position, uint32_t maxLength, unsigned depth, 
     uint32_t candidate = head_[Hash4(here)];
     for (unsigned steps = 0; steps < depth && Reaches(position, candidate); ++steps) {
         const uint64_t from = candidate - 1;
-        const uint64_t offset = position - from;
         // Asked for before the comparison, whose outcome the processor mispredicts often: the
         // next link then arrives while the candidate's bytes do.
         __builtin_prefetch(&previous_[from & (windowSize_ - 1)]);
         const uint8_t* there = Pointer(from);
-        if (there[best] == here[best] && there[0] == here[0] && there[1] == here[1]) {
-            uint32_t length = 2;
-            while (length < maxLength && there[length] == here[length]) ++length;
-            if (length > best) {
-                best = length;
-                accept(length, static_cast<uint32_t>(offset));
-                if (length == maxLength || length >= NiceLength) return;
-            }
-        }
+        if (there[best] == here[best] && there[0] == here[0] && there[1] == here[1] && offer(from, 2)) return;
         const uint32_t next = previous_[from & (windowSize_ - 1)];
         if (next >= candidate) break;  // the slot was reused by a newer position
         candidate = next;
