@@ -9,7 +9,9 @@
 #     Welcome page) and, where the machine lets the page cache be dropped, cold (one run); and the
 #     same for the demo package alone (a 1 MB installer);
 #   - the install phase (I Agree to the Launch page) against `cabx extract` and `7zz x` of the
-#     same set, natively;
+#     same set, natively; the installer and `cabx extract` each the best of BIG_RUNS (default 3),
+#     taken in turns, so that both meet the machine in the same states (on a small machine one
+#     run of 8 GB written varied by a third from the next);
 #   - the installer's peak memory (the peak resident size Linux reports for the Wine process),
 #     the most the Wine prefix's TMP grew during the run, and the bytes the machine's disks
 #     wrote during the install.
@@ -69,6 +71,13 @@ tmp_folder=
 for candidate in "$WINEPREFIX"/drive_c/users/*/Temp "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp; do
     if [ -d "$candidate" ]; then tmp_folder=$candidate; break; fi
 done
+# The bytes under TMP. du ends with 1 when a file goes while it counts (Wine's own come and go),
+# and still prints the total.
+tmp_bytes() {
+    local bytes
+    bytes=$(du -sb "$tmp_folder" 2>/dev/null | cut -f1) || true
+    echo "${bytes:-0}"
+}
 drop_caches() { sync && echo 3 >/proc/sys/vm/drop_caches 2>/dev/null; }
 disk_sectors() { awk '$3 !~ /^(loop|ram)/ && $3 !~ /[0-9]p?[0-9]+$/ { s += $10 } END { print s }' /proc/diskstats; }
 
@@ -76,7 +85,7 @@ disk_sectors() { awk '$3 !~ /^(loop|ram)/ && $3 !~ /[0-9]p?[0-9]+$/ { s += $10 }
 run_installer() {
     local setup=$1 result peak=0 tmp=0 sectors_before sectors_after before=0
     # TMP may hold other programs' files already: what counts is how far it grows.
-    [ -n "$tmp_folder" ] && before=$(du -sb "$tmp_folder" 2>/dev/null | cut -f1)
+    [ -n "$tmp_folder" ] && before=$(tmp_bytes)
     rm -rf "$game_folder"
     sync
     sectors_before=$(disk_sectors)
@@ -89,7 +98,7 @@ run_installer() {
             [ "${rss:-0}" -gt "$peak" ] && peak=$rss
         fi
         if [ -n "$tmp_folder" ]; then
-            held=$(( $(du -sb "$tmp_folder" 2>/dev/null | cut -f1) - before ))
+            held=$(( $(tmp_bytes) - before ))
             [ "$held" -gt "$tmp" ] && tmp=$held
         fi
         sleep 0.2
@@ -97,7 +106,7 @@ run_installer() {
     wait "$timer_pid" || { echo "bench: the installer failed: $(cat "$BIG/timer.out" "$BIG/timer.err")" >&2; exit 1; }
     sync
     sectors_after=$(disk_sectors)
-    echo "$(sed -n 's/^welcome //p' "$BIG/timer.out") $(sed -n 's/^install //p' "$BIG/timer.out") $peak $tmp $(( (sectors_after - sectors_before) * 512 ))"
+    echo "$(tr -d '\r' <"$BIG/timer.out" | sed -n 's/^welcome //p') $(tr -d '\r' <"$BIG/timer.out" | sed -n 's/^install //p') $peak $tmp $(( (sectors_after - sectors_before) * 512 ))"
 }
 
 # The best start to Welcome of WELCOME_RUNS starts, each ended at its Welcome page.
@@ -122,23 +131,33 @@ if drop_caches; then
     say "the large installer, page cache dropped"
     read -r big_cold big_install_cold _ < <(run_installer "$out/setup.exe")
 fi
-say "the large installer, warm"
-cat "$out"/* >/dev/null
-read -r _ big_install peak tmp written < <(run_installer "$out/setup.exe")
-say "start to Welcome, warm, best of ${WELCOME_RUNS:-5}: the small and the large installer"
-small_warm=$(best_welcome "$BIG/small-setup.exe")
-big_warm=$(best_welcome "$out/setup.exe")
-installed=$(du -sb "$game_folder" | cut -f1)
-rm -rf "$game_folder"
-
 extract="$BIG/extracted"
 native_time() {
     rm -rf "$extract" && mkdir -p "$extract"
+    sync
     /usr/bin/time -o "$BIG/time.txt" -f '%e' "$@" >/dev/null 2>&1 || { echo "bench: '$*' failed" >&2; exit 1; }
     cat "$BIG/time.txt"
 }
-say "cabx extract of the set"
-cabx=$(native_time "$BUILD/bin/cabx" extract -d "$extract" "$out/setup.exe")
+smaller() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
+
+say "the large installer, warm, and cabx extract of the set, in turns, ${BIG_RUNS:-3} times"
+cat "$out"/* >/dev/null
+big_install= cabx= peak=0 tmp=0
+for _ in $(seq "${BIG_RUNS:-3}"); do
+    read -r _ install run_peak run_tmp written < <(run_installer "$out/setup.exe")
+    [ "$run_peak" -gt "$peak" ] && peak=$run_peak
+    [ "$run_tmp" -gt "$tmp" ] && tmp=$run_tmp
+    installed=$(du -sb "$game_folder" | cut -f1)
+    # Each run's files go before the next one starts: the page cache then holds the set and one
+    # copy of the game at most.
+    rm -rf "$game_folder"
+    big_install=$(smaller "$big_install" "$install")
+    cabx=$(smaller "$cabx" "$(native_time "$BUILD/bin/cabx" extract -d "$extract" "$out/setup.exe")")
+    rm -rf "$extract"
+done
+say "start to Welcome, warm, best of ${WELCOME_RUNS:-5}: the small and the large installer"
+small_warm=$(best_welcome "$BIG/small-setup.exe")
+big_warm=$(best_welcome "$out/setup.exe")
 say "7zz x of the set (its first cabinet copied out of setup.exe, beside the slices)"
 read -r offset length < <("$BUILD/bin/mksetup" inspect "$out/setup.exe" |
     sed -n 's/^record [0-9]*: cabinet offset \([0-9]*\), \([0-9]*\) bytes$/\1 \2/p')
@@ -154,9 +173,10 @@ printf '%-44s %12s\n' "start to Welcome, 1 MB installer, warm (s)" "$small_warm"
 printf '%-44s %12s\n' "start to Welcome, 1 MB installer, cold (s)" "$small_cold"
 printf '%-44s %12s\n' "start to Welcome, large installer, warm (s)" "$big_warm"
 printf '%-44s %12s\n' "start to Welcome, large installer, cold (s)" "$big_cold"
-printf '%-44s %12s\n' "install phase under Wine, warm (s)" "$big_install"
+printf '%-44s %12s\n' "install phase under Wine, warm, best (s)" "$big_install"
 printf '%-44s %12s\n' "install phase under Wine, cold (s)" "$big_install_cold"
-printf '%-44s %12s\n' "cabx extract, native (s)" "$cabx"
+printf '%-44s %12s\n' "cabx extract, native, best (s)" "$cabx"
+printf '%-44s %12s\n' "install phase / cabx extract" "$(awk -v i="$big_install" -v c="$cabx" 'BEGIN { printf "%.2f", i / c }')"
 printf '%-44s %12s\n' "7zz x, native (s)" "$sevenzip"
 printf '%-44s %12s\n' "installer's peak memory (MB)" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
 printf '%-44s %12s\n' "most TMP grew during the run (KB)" "$(awk -v b="$tmp" 'BEGIN { printf "%.0f", b / 1024 }')"
