@@ -12,7 +12,10 @@
 # level 9 at least 5 times the rate of 7-Zip -mx9, LZX and Quantum level 5 at least twice that
 # of 7-Zip -mx5. Each command runs once (RUNS=N: the best of N).
 #
-# pack_bench.sh [pe|game|random]...  those data sets only (default all three)
+# pack_bench.sh [pe|game|random|FOLDER]...  those data sets only (default the three above); a
+#                           FOLDER (a path, for example a real game's files) is packed as it
+#                           is, named in the table by its last part, with the game data's goals
+#                           against 7-Zip
 # pack_bench.sh threads     the older table: each method at one and two threads on the PE data,
 #                           checking that both write the same bytes (two at least 1.8 times as
 #                           fast) and that MSZIP's default beats gcab on one core
@@ -62,12 +65,22 @@ make_data PE "$DATA" "$ROOT/bench/make_pe_data.sh"
 
 TIMEFILE="$BENCH/pack-time.txt"
 OUT="$BENCH/pack.cab"
-# run LABEL COMMAND...: the best wall and cpu seconds over RUNS runs, then the output's bytes.
+# run COMMAND...: the best wall and cpu seconds over RUNS runs, then the output's bytes. A
+# command that fails ends the benchmark; with PEER_MAY_FAIL=yes (another program on a folder of
+# the user's) it prints "- - -" instead.
 run() {
     local best_wall= best_cpu= wall cpu
     for _ in $(seq "$RUNS"); do
         rm -f "$OUT"
-        /usr/bin/time -o "$TIMEFILE" -f '%e %U %S' "$@" >/dev/null 2>&1 || { echo "bench: '$*' failed" >&2; exit 1; }
+        if ! /usr/bin/time -o "$TIMEFILE" -f '%e %U %S' "$@" >/dev/null 2>"$BENCH/pack-error.txt"; then
+            if [ "${PEER_MAY_FAIL:-}" = yes ]; then
+                echo "bench: '$*' failed: $(tail -c 300 "$BENCH/pack-error.txt")" >&2
+                echo "- - -"
+                return 0
+            fi
+            echo "bench: '$*' failed: $(tail -c 1000 "$BENCH/pack-error.txt")" >&2
+            exit 1
+        fi
         wall=$(awk '{ print $1 }' "$TIMEFILE")
         cpu=$(awk '{ print $2 + $3 }' "$TIMEFILE")
         if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then best_wall=$wall; fi
@@ -127,24 +140,37 @@ row() {
     shift 3
     local wall cpu bytes
     read -r wall cpu bytes < <(run "$@")
+    if [ "$bytes" = - ]; then
+        printf '%-7s %-24s %9s\n' "$set" "$label" failed
+        return 0
+    fi
     RATE[$set/$label]=$(awk -v i="$input" -v w="$wall" 'BEGIN { printf "%.1f", (w > 0 ? i / w / 1048576 : 0) }')
     SIZE[$set/$label]=$bytes
     awk -v s="$set" -v l="$label" -v w="$wall" -v c="$cpu" -v b="$bytes" -v i="$input" -v r="${RATE[$set/$label]}" \
         'BEGIN { printf "%-7s %-24s %9.2f %9.2f %14d %7.2f%% %9s\n", s, l, w, c, b, 100 * b / i, r }'
 }
-sets=("$@")
-[ ${#sets[@]} -eq 0 ] && sets=(pe game random)
-for set in "${sets[@]}"; do
-    case $set in
-        pe) folder=$DATA ;;
-        game) make_data game "$GAME" make_game; folder=$GAME ;;
-        random) make_data random "$RANDOM_DATA" make_random; folder=$RANDOM_DATA ;;
-        *) echo "bench: unknown data set '$set' (pe, game or random)" >&2; exit 2 ;;
+# Each data set's name in the table, and its folder.
+sets=()
+declare -A FOLDER
+[ $# -eq 0 ] && set -- pe game random
+for arg in "$@"; do
+    case $arg in
+        pe) set=pe folder=$DATA ;;
+        game) make_data game "$GAME" make_game; set=game folder=$GAME ;;
+        random) make_data random "$RANDOM_DATA" make_random; set=random folder=$RANDOM_DATA ;;
+        */*|.|..)
+            [ -d "$arg" ] || { echo "bench: '$arg' is not a folder" >&2; exit 2; }
+            folder=$(cd "$arg" && pwd)
+            set=$(basename "$folder" | tr -c 'A-Za-z0-9._\n-' '_' | cut -c1-7) ;;
+        *) echo "bench: unknown data set '$arg' (pe, game, random or a folder's path, such as ./$arg)" >&2; exit 2 ;;
     esac
+    [ -n "${FOLDER[$set]:-}" ] && { echo "bench: two data sets named '$set'" >&2; exit 2; }
+    sets+=("$set")
+    FOLDER[$set]=$folder
 done
 printf '%-7s %-24s %9s %9s %14s %8s %9s\n' set command "wall (s)" "cpu (s)" bytes size "MB/s"
 for set in "${sets[@]}"; do
-    case $set in pe) folder=$DATA ;; game) folder=$GAME ;; random) folder=$RANDOM_DATA ;; esac
+    folder=${FOLDER[$set]}
     find "$folder" -type f -exec cat {} + >/dev/null  # into the page cache
     input=$(find "$folder" -type f -printf "%s\n" | awk "{ s += \$1 } END { print s }")
     say "$set: $input bytes in $(find "$folder" -type f | wc -l) files; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -155,12 +181,18 @@ for set in "${sets[@]}"; do
                 "$MKSETUP" cab -o "$OUT" --compress "$method" --level "$level" --threads 2 "$folder"
         done
     done
-    # 7-Zip packs into its own file; run() sizes $OUT, so it is moved there.
+    # On a folder of the user's, a peer that fails (gcab on a file of 2 GB or more) leaves its
+    # row empty instead of ending the benchmark.
+    peer_may_fail=no
+    case $set in pe|game|random) ;; *) peer_may_fail=yes ;; esac
+    # 7-Zip packs into its own file; run() sizes $OUT, so it is moved there. Its exit code 1 is a
+    # warning (a file it could not read): the archive holds the rest.
     for mx in 5 9; do
-        row "$set" "7zz -mx$mx -mmt2" "$input" \
-            bash -c 'rm -f "$1" && 7zz a -t7z -mx'"$mx"' -mmt2 "$1" "$2" >/dev/null && mv "$1" "$3"' _ "$SEVEN" "$folder" "$OUT"
+        PEER_MAY_FAIL=$peer_may_fail row "$set" "7zz -mx$mx -mmt2" "$input" \
+            bash -c 'rm -f "$1"; 7zz a -t7z -mx'"$mx"' -mmt2 "$1" "$2" >/dev/null; [ $? -le 1 ] && mv "$1" "$3"' \
+            _ "$SEVEN" "$folder" "$OUT"
     done
-    row "$set" "gcab -c -z" "$input" \
+    PEER_MAY_FAIL=$peer_may_fail row "$set" "gcab -c -z" "$input" \
         bash -c 'cd "$1" && mapfile -t files < <(find . -type f -printf "%P\n" | sort) && gcab -c -z "$2" "${files[@]}"' \
         _ "$folder" "$OUT"
 done
@@ -185,9 +217,16 @@ if [ -n "${RATE[random/mksetup none]:-}" ]; then
     done
     goal "random bytes, slowest method and level (${slowest#random/mksetup }), MB/s" "${RATE[$slowest]}" 100
 fi
-if [ -n "${RATE[game/7zz -mx9 -mmt2]:-}" ]; then
-    goal "game data: LZX level 9 rate / 7-Zip -mx9 rate" "$(ratio "${RATE[game/mksetup lzx:21 -l9]}" "${RATE[game/7zz -mx9 -mmt2]}")" 5
-    goal "game data: LZX level 5 rate / 7-Zip -mx5 rate" "$(ratio "${RATE[game/mksetup lzx:21 -l5]}" "${RATE[game/7zz -mx5 -mmt2]}")" 2
-    goal "game data: Quantum level 5 rate / 7-Zip -mx5 rate" "$(ratio "${RATE[game/mksetup quantum:21 -l5]}" "${RATE[game/7zz -mx5 -mmt2]}")" 2
-fi
+for set in "${sets[@]}"; do
+    case $set in pe|random) continue ;; esac
+    name="$set data"
+    [ "$set" = game ] || name="'$set'"
+    # A goal against a peer whose row failed is not judged.
+    for goal_row in "lzx:21 -l9|7zz -mx9 -mmt2|LZX level 9|-mx9|5" "lzx:21 -l5|7zz -mx5 -mmt2|LZX level 5|-mx5|2" \
+        "quantum:21 -l5|7zz -mx5 -mmt2|Quantum level 5|-mx5|2"; do
+        IFS='|' read -r mine peer text mx least <<<"$goal_row"
+        [ -n "${RATE[$set/$peer]:-}" ] || continue
+        goal "$name: $text rate / 7-Zip $mx rate" "$(ratio "${RATE[$set/mksetup $mine]}" "${RATE[$set/$peer]}")" "$least"
+    done
+done
 exit "$failed"
