@@ -79,7 +79,7 @@ tmp_bytes() {
     echo "${bytes:-0}"
 }
 drop_caches() { sync && echo 3 >/proc/sys/vm/drop_caches 2>/dev/null; }
-disk_sectors() { awk '$3 !~ /^(loop|ram)/ && $3 !~ /[0-9]p?[0-9]+$/ { s += $10 } END { print s }' /proc/diskstats; }
+disk_sectors() { awk '$3 !~ /^(loop|ram)/ && $3 !~ /[0-9]p?[0-9]+$/ { s += $10 } END { printf "%.0f\n", s }' /proc/diskstats; }
 
 # Runs one install with install-timer; prints "welcome install peak_kb tmp_bytes written_bytes".
 run_installer() {
