@@ -15,7 +15,7 @@
 #   - the installer's peak memory (the peak resident size Linux reports for the Wine process),
 #     the most the Wine prefix's TMP grew during the run, and the bytes the machine's disks
 #     wrote during the install.
-# The package, the installer and everything extracted are removed at the end.
+# The package is removed once packed; the installer and everything extracted at the end.
 #
 #     big_bench.sh TREE ARCH
 set -euo pipefail
@@ -54,6 +54,7 @@ while [ "$left" -gt 0 ]; do
     left=$((left - size))
 done
 payload=$(du -sb "$package" | cut -f1)
+package_files=$(find "$package" -type f | wc -l)
 
 say "packing"
 mkdir -p "$out"
@@ -61,6 +62,9 @@ pack_start=$(date +%s.%N)
 "$BUILD/bin/mksetup" --arch "$ARCH" -o "$out/setup.exe" "$package" 2>"$BIG/mksetup.err" ||
     { echo "bench: mksetup failed: $(tail -c 2000 "$BIG/mksetup.err")" >&2; exit 1; }
 pack_seconds=$(awk -v a="$pack_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+# The package is not needed any more: its 8 GB in the page cache beside the set's and the game's
+# would leave the runs below short of memory, as a player's machine is not.
+rm -rf "$package"
 slices=$(ls "$out" | grep -c '^setup-.*\.bin$')
 packed=$(du -sb "$out" | cut -f1)
 "$BUILD/bin/mksetup" --arch "$ARCH" -o "$BIG/small-setup.exe" "$BUILD/$TREE/demo/package" 2>/dev/null
@@ -166,7 +170,7 @@ sevenzip=$(native_time 7zz x -y -bso0 -bsp0 -o"$extract" "$out/setup.cab")
 rm -rf "$extract"
 
 printf '\npackage: %.2f GB in %s files; setup.exe and %s slices, %.2f GB in all; packed in %s s\n' \
-    "$(awk -v b="$payload" 'BEGIN { print b / 2^30 }')" "$(find "$package" -type f | wc -l)" "$slices" \
+    "$(awk -v b="$payload" 'BEGIN { print b / 2^30 }')" "$package_files" "$slices" \
     "$(awk -v b="$packed" 'BEGIN { print b / 2^30 }')" "$pack_seconds"
 printf '%-44s %12s\n' "measure" "value"
 printf '%-44s %12s\n' "start to Welcome, 1 MB installer, warm (s)" "$small_warm"
