@@ -11,7 +11,9 @@
 #   - the install phase (I Agree to the Launch page) against `cabx extract` and `7zz x` of the
 #     same set, natively; the installer and `cabx extract` each the best of BIG_RUNS (default 3),
 #     taken in turns, so that both meet the machine in the same states (on a small machine one
-#     run of 8 GB written varied by a third from the next);
+#     run of 8 GB written varied by a third from the next); and the processor time the whole
+#     machine spent during each (the installer's from its start to its exit), the least of the
+#     runs: on two cores the two passes and the hashing thread share them;
 #   - the installer's peak memory (the peak resident size Linux reports for the Wine process),
 #     the most the Wine prefix's TMP grew during the run, and the bytes the machine's disks
 #     wrote during the install.
@@ -83,16 +85,21 @@ tmp_bytes() {
     echo "${bytes:-0}"
 }
 drop_caches() { sync && echo 3 >/proc/sys/vm/drop_caches 2>/dev/null; }
+# The processor time the whole machine has spent (user, system, interrupts), in seconds: around
+# a run it also counts what the kernel's threads did for it.
+busy_seconds() { awk -v hz="$(getconf CLK_TCK)" '/^cpu / { printf "%.2f\n", ($2 + $3 + $4 + $7 + $8) / hz }' /proc/stat; }
 disk_sectors() { awk '$3 !~ /^(loop|ram)/ && $3 !~ /[0-9]p?[0-9]+$/ { s += $10 } END { printf "%.0f\n", s }' /proc/diskstats; }
 
-# Runs one install with install-timer; prints "welcome install peak_kb tmp_bytes written_bytes".
+# Runs one install with install-timer; prints "welcome install peak_kb tmp_bytes written_bytes
+# busy_seconds" (the machine's processor time from the start to the installer's exit).
 run_installer() {
-    local setup=$1 result peak=0 tmp=0 sectors_before sectors_after before=0
+    local setup=$1 result peak=0 tmp=0 sectors_before sectors_after before=0 busy_before busy
     # TMP may hold other programs' files already: what counts is how far it grows.
     [ -n "$tmp_folder" ] && before=$(tmp_bytes)
     rm -rf "$game_folder"
     sync
     sectors_before=$(disk_sectors)
+    busy_before=$(busy_seconds)
     "$WINE" "$timer" "Z:$setup" >"$BIG/timer.out" 2>"$BIG/timer.err" &
     local timer_pid=$! setup_pid= rss held
     while kill -0 "$timer_pid" 2>/dev/null; do
@@ -108,9 +115,10 @@ run_installer() {
         sleep 0.2
     done
     wait "$timer_pid" || { echo "bench: the installer failed: $(cat "$BIG/timer.out" "$BIG/timer.err")" >&2; exit 1; }
+    busy=$(awk -v a="$busy_before" -v b="$(busy_seconds)" 'BEGIN { printf "%.1f", b - a }')
     sync
     sectors_after=$(disk_sectors)
-    echo "$(tr -d '\r' <"$BIG/timer.out" | sed -n 's/^welcome //p') $(tr -d '\r' <"$BIG/timer.out" | sed -n 's/^install //p') $peak $tmp $(( (sectors_after - sectors_before) * 512 ))"
+    echo "$(tr -d '\r' <"$BIG/timer.out" | sed -n 's/^welcome //p') $(tr -d '\r' <"$BIG/timer.out" | sed -n 's/^install //p') $peak $tmp $(( (sectors_after - sectors_before) * 512 )) $busy"
 }
 
 # The best start to Welcome of WELCOME_RUNS starts, each ended at its Welcome page.
@@ -136,19 +144,23 @@ if drop_caches; then
     read -r big_cold big_install_cold _ < <(run_installer "$out/setup.exe")
 fi
 extract="$BIG/extracted"
+# native_time COMMAND...: "wall busy" seconds of COMMAND, extracting into a new folder.
 native_time() {
     rm -rf "$extract" && mkdir -p "$extract"
     sync
+    local busy_before
+    busy_before=$(busy_seconds)
     /usr/bin/time -o "$BIG/time.txt" -f '%e' "$@" >/dev/null 2>&1 || { echo "bench: '$*' failed" >&2; exit 1; }
-    cat "$BIG/time.txt"
+    echo "$(cat "$BIG/time.txt") $(awk -v a="$busy_before" -v b="$(busy_seconds)" 'BEGIN { printf "%.1f", b - a }')"
 }
 smaller() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
 
 say "the large installer, warm, and cabx extract of the set, in turns, ${BIG_RUNS:-3} times"
 cat "$out"/* >/dev/null
-big_install= cabx= peak=0 tmp=0
+big_install= cabx= peak=0 tmp=0 install_busy= cabx_busy=
 for _ in $(seq "${BIG_RUNS:-3}"); do
-    read -r _ install run_peak run_tmp written < <(run_installer "$out/setup.exe")
+    read -r _ install run_peak run_tmp written busy < <(run_installer "$out/setup.exe")
+    install_busy=$(smaller "$install_busy" "$busy")
     [ "$run_peak" -gt "$peak" ] && peak=$run_peak
     [ "$run_tmp" -gt "$tmp" ] && tmp=$run_tmp
     installed=$(du -sb "$game_folder" | cut -f1)
@@ -156,7 +168,9 @@ for _ in $(seq "${BIG_RUNS:-3}"); do
     # copy of the game at most.
     rm -rf "$game_folder"
     big_install=$(smaller "$big_install" "$install")
-    cabx=$(smaller "$cabx" "$(native_time "$BUILD/bin/cabx" extract -d "$extract" "$out/setup.exe")")
+    read -r wall busy < <(native_time "$BUILD/bin/cabx" extract -d "$extract" "$out/setup.exe")
+    cabx=$(smaller "$cabx" "$wall")
+    cabx_busy=$(smaller "$cabx_busy" "$busy")
     rm -rf "$extract"
 done
 say "start to Welcome, warm, best of ${WELCOME_RUNS:-5}: the small and the large installer"
@@ -166,7 +180,7 @@ say "7zz x of the set (its first cabinet copied out of setup.exe, beside the sli
 read -r offset length < <("$BUILD/bin/mksetup" inspect "$out/setup.exe" |
     sed -n 's/^record [0-9]*: cabinet offset \([0-9]*\), \([0-9]*\) bytes$/\1 \2/p')
 tail -c +"$((offset + 1))" "$out/setup.exe" | head -c "$length" >"$out/setup.cab"
-sevenzip=$(native_time 7zz x -y -bso0 -bsp0 -o"$extract" "$out/setup.cab")
+read -r sevenzip _ < <(native_time 7zz x -y -bso0 -bsp0 -o"$extract" "$out/setup.cab")
 rm -rf "$extract"
 
 printf '\npackage: %.2f GB in %s files; setup.exe and %s slices, %.2f GB in all; packed in %s s\n' \
@@ -181,6 +195,8 @@ printf '%-44s %12s\n' "install phase under Wine, warm, best (s)" "$big_install"
 printf '%-44s %12s\n' "install phase under Wine, cold (s)" "$big_install_cold"
 printf '%-44s %12s\n' "cabx extract, native, best (s)" "$cabx"
 printf '%-44s %12s\n' "install phase / cabx extract" "$(awk -v i="$big_install" -v c="$cabx" 'BEGIN { printf "%.2f", i / c }')"
+printf '%-44s %12s\n' "processor time, installer's whole run (s)" "$install_busy"
+printf '%-44s %12s\n' "processor time, cabx extract (s)" "$cabx_busy"
 printf '%-44s %12s\n' "7zz x, native (s)" "$sevenzip"
 printf '%-44s %12s\n' "installer's peak memory (MB)" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
 printf '%-44s %12s\n' "most TMP grew during the run (KB)" "$(awk -v b="$tmp" 'BEGIN { printf "%.0f", b / 1024 }')"
