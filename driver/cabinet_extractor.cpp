@@ -48,10 +48,6 @@ constexpr size_t MaxPathLength = 32767 - 8;
 
 // At most this many passes decode folders side by side, each with a decoder of its own.
 constexpr unsigned MaxPasses = 8;
-// A pass hands an entry's bytes to the system in pieces of up to this many, not in the
-// decoder's (a data block's, 32 KB at most): each write costs some microseconds of its own,
-// more under Wine, where 1 GB written in 32 KB pieces took 15-20% longer than in 1 MB ones.
-constexpr size_t WriteBehindBytes = 1 << 20;
 
 // Handles of the cabinet opened as a byte range of the installer start here, above any run-time
 // descriptor; the decoder opens it twice per pass (the file list and the data blocks).
@@ -85,10 +81,6 @@ struct ExtractPass {
     // functions run on the pass's own thread, so no other pass sees them.
     std::vector<RangeHandle> ranges;
     std::vector<int> sliceOpens;  // per data file checked: how often this pass opened it
-    // Bytes the decoder wrote to the output handle pendingHandle that the system has not been
-    // given yet; they go before that handle closes, or before a write to another one.
-    std::vector<uint8_t> pending;
-    int pendingHandle = -1;
 };
 
 // State of the running extraction; one extraction runs at a time.
@@ -197,25 +189,6 @@ int32_t Read(int handle, void* buffer, uint32_t count) {
     return got;
 }
 
-// True when all `count` bytes went to the file; a full disk ends it early.
-bool WriteAll(int handle, const uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        const int written = _write(handle, bytes, unsigned(count));
-        if (written <= 0) return false;
-        bytes += written;
-        count -= size_t(written);
-    }
-    return true;
-}
-
-// Gives the system the pass's pending bytes; false when they did not all go.
-bool FlushPending(ExtractPass& pass) {
-    const bool ok = pass.pending.empty() || WriteAll(pass.pendingHandle, pass.pending.data(), pass.pending.size());
-    pass.pending.clear();
-    pass.pendingHandle = -1;
-    return ok;
-}
-
 int32_t Write(int handle, const void* buffer, uint32_t count) {
     ExtractorState& state = State();
     ExtractPass& pass = CallingPass();
@@ -223,18 +196,8 @@ int32_t Write(int handle, const void* buffer, uint32_t count) {
         pass.stopped = true;
         return -1;
     }
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    if ((pass.pendingHandle != handle || pass.pending.size() + count > WriteBehindBytes) && !FlushPending(pass)) {
-        return -1;
-    }
-    if (count >= WriteBehindBytes) {
-        if (!WriteAll(handle, bytes, count)) return -1;
-    } else if (count > 0) {
-        if (pass.pending.capacity() < WriteBehindBytes) pass.pending.reserve(WriteBehindBytes);
-        pass.pending.insert(pass.pending.end(), bytes, bytes + count);
-        pass.pendingHandle = handle;
-    }
-    const int32_t written = int32_t(count);
+    int32_t written = _write(handle, buffer, count);
+    if (written <= 0) return written;
     pass.entryWritten += written;
     const int64_t total = state.writtenBytes.fetch_add(written, std::memory_order_relaxed) + written;
     if (state.expectedBytes > 0) RaiseTotalPercent(Percent(total, state.expectedBytes));
@@ -244,12 +207,7 @@ int32_t Write(int handle, const void* buffer, uint32_t count) {
 
 int Close(int handle) {
     RangeHandle* range = FindRange(handle);
-    if (!range) {
-        ExtractPass& pass = CallingPass();
-        const bool flushed = pass.pendingHandle != handle || FlushPending(pass);
-        const int result = _close(handle);
-        return flushed ? result : -1;
-    }
+    if (!range) return _close(handle);
     const int result = _close(range->descriptor);
     *range = RangeHandle();
     return result;
@@ -361,20 +319,15 @@ int OnCopyFile(ExtractPass& pass, cab::Notification* record) {
 // Closes an entry's file, giving it the cabinet's date and time (local time in the cabinet)
 // through the handle still open, then its attributes, which also clear any a replaced file had
 // (those of a file in pieces once its last piece is in, as read-only would keep out the next).
-// True when every byte the decoder wrote reached the file and it closed.
-bool CloseOutput(ExtractPass& pass, int handle, const std::string& path, const cab::Notification* record,
-                 bool lastPiece) {
-    // The last bytes go first: the time set below must not be the time of a later write.
-    const bool flushed = pass.pendingHandle != handle || FlushPending(pass);
+void CloseOutput(int handle, const std::string& path, const cab::Notification* record, bool lastPiece) {
     HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
     FILETIME local, utc;
     if (file != INVALID_HANDLE_VALUE && DosDateTimeToFileTime(record->date, record->time, &local) &&
         LocalFileTimeToFileTime(&local, &utc)) {
         SetFileTime(file, &utc, nullptr, &utc);
     }
-    const bool closed = Close(handle) == 0;
+    Close(handle);
     if (lastPiece) SetFileAttributesW(WidePath(path).c_str(), record->attribs & KeptAttributes);
-    return flushed && closed;
 }
 
 int OnCloseFileInfo(ExtractPass& pass, cab::Notification* record) {
@@ -382,14 +335,12 @@ int OnCloseFileInfo(ExtractPass& pass, cab::Notification* record) {
     std::string entry;
     cab::EntryNameText(record->str1, record->attribs, entry);  // read as OnCopyFile read it
     const EntryTarget target = TargetOf(entry, state.prefix);
-    const bool written =
-        CloseOutput(pass, record->handle, state.destination + target.name, record, target.piece == target.pieces);
+    CloseOutput(record->handle, state.destination + target.name, record, target.piece == target.pieces);
     if (pass.showing) {  // the name stays shown until another entry takes its place
         pass.showing = false;
         state.shownBy = 0;
     }
-    // A full disk may show only now, when the last bytes go.
-    return written ? 1 : 0;
+    return 1;
 }
 
 int Notify(int kind, cab::Notification* record) {

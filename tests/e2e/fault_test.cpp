@@ -16,38 +16,33 @@ void ExpectWholeLines(const std::string& log) {
 }
 
 // The disk fills up while the files are written: the warning, the retry, then the fatal box,
-// the AbortPage and exit 10; the log's lines are whole. A file larger than what the installer
-// holds back before writing fails at a write; a smaller one only when its last bytes go, as it
-// closes.
+// the AbortPage and exit 10; the log's lines are whole.
 TEST_F(Wizard, DiskFillsUpDuringTheInstall) {
-    for (size_t size : {size_t(1500000), size_t(600000)}) {
-        SCOPED_TRACE(size);
-        std::string root, target;
-        TestPackage package;
-        if (!OnSmallDrive(root, target, package)) GTEST_SKIP() << "no small drive (./run test maps one when it runs as root)";
-        package.installXml = "<InstallConfig><InstallLog>%InstallPath%install.log</InstallLog>"
-                             "<UninstallDeltree>%InstallPath%</UninstallDeltree><RunExe>x</RunExe></InstallConfig>";
-        package.files["big.dat"] = std::string(size, 'B');
-        InstallerRun& run = Build(package);
-        std::string filler = root + "filler-" + FileNamePart(folder_);
-        DeleteFileA(filler.c_str());
-        ASSERT_TRUE(run.Start());
-        ASSERT_TRUE(run.Press(c::Welcome, "Next"));  // the space check passes here
-        ASSERT_TRUE(run.Wait(c::License) != nullptr);
-        uint64_t free = FreeBytes(root);
-        ASSERT_GT(free, 300000u);
-        WriteBytes(filler, std::string(size_t(free - 200 * 1024), 'f'));  // leaves 200 KB
-        ASSERT_TRUE(run.Press(c::License, "I Agree"));
-        ExpectExtractionFailsTwice(run);
-        EXPECT_TRUE(run.WorkspaceGone());
-        std::string log = ReadTestFile(target + "install.log");
-        ExpectWholeLines(log);
-        EXPECT_EQ(log.rfind("<InstallLog>\r\n\t<InstallName>This Program</InstallName>\r\n", 0), 0u) << log;
-        // The file written in part is known to the uninstaller, once per attempt.
-        EXPECT_NE(log.find("\t<File>" + target + "big.dat</File>\r\n"), std::string::npos) << log;
-        DeleteFileA(filler.c_str());
-        RemoveTree(target);
-    }
+    std::string root, target;
+    TestPackage package;
+    if (!OnSmallDrive(root, target, package)) GTEST_SKIP() << "no small drive (./run test maps one when it runs as root)";
+    package.installXml = "<InstallConfig><InstallLog>%InstallPath%install.log</InstallLog>"
+                         "<UninstallDeltree>%InstallPath%</UninstallDeltree><RunExe>x</RunExe></InstallConfig>";
+    package.files["big.dat"] = std::string(1500000, 'B');
+    InstallerRun& run = Build(package);
+    std::string filler = root + "filler-" + FileNamePart(folder_);
+    DeleteFileA(filler.c_str());
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.Press(c::Welcome, "Next"));  // the space check passes here
+    ASSERT_TRUE(run.Wait(c::License) != nullptr);
+    uint64_t free = FreeBytes(root);
+    ASSERT_GT(free, 300000u);
+    WriteBytes(filler, std::string(size_t(free - 200 * 1024), 'f'));  // leaves 200 KB
+    ASSERT_TRUE(run.Press(c::License, "I Agree"));
+    ExpectExtractionFailsTwice(run);
+    EXPECT_TRUE(run.WorkspaceGone());
+    std::string log = ReadTestFile(target + "install.log");
+    ExpectWholeLines(log);
+    EXPECT_EQ(log.rfind("<InstallLog>\r\n\t<InstallName>This Program</InstallName>\r\n", 0), 0u) << log;
+    // The file written in part is known to the uninstaller, once per attempt.
+    EXPECT_NE(log.find("\t<File>" + target + "big.dat</File>\r\n"), std::string::npos) << log;
+    DeleteFileA(filler.c_str());
+    RemoveTree(target);
 }
 
 // A target held open by another program: the retry fails too, and the run is abandoned.
