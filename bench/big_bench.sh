@@ -29,6 +29,8 @@ BIG="$BUILD/bench/big"
 GB=${BIG_GB:-8}
 : "${WINE:?run through ./run bench big}" "${WINEPREFIX:?}"
 say() { printf '== %s\n' "$*" >&2; }
+# shellcheck source=bench/timing.sh
+source "$ROOT/bench/timing.sh"
 
 rm -rf "$BIG"
 mkdir -p "$BIG"
@@ -84,6 +86,8 @@ tmp_bytes() {
     bytes=$(du -sb "$tmp_folder" 2>/dev/null | cut -f1) || true
     echo "${bytes:-0}"
 }
+# A figure install-timer printed ("welcome", "install"), without Windows' line ends.
+timer_value() { tr -d '\r' <"$BIG/timer.out" | sed -n "s/^$1 //p"; }
 drop_caches() { sync && echo 3 >/proc/sys/vm/drop_caches 2>/dev/null; }
 # The processor time the whole machine has spent (user, system, interrupts), in seconds: around
 # a run it also counts what the kernel's threads did for it.
@@ -118,7 +122,7 @@ run_installer() {
     busy=$(awk -v a="$busy_before" -v b="$(busy_seconds)" 'BEGIN { printf "%.1f", b - a }')
     sync
     sectors_after=$(disk_sectors)
-    echo "$(tr -d '\r' <"$BIG/timer.out" | sed -n 's/^welcome //p') $(tr -d '\r' <"$BIG/timer.out" | sed -n 's/^install //p') $peak $tmp $(( (sectors_after - sectors_before) * 512 )) $busy"
+    echo "$(timer_value welcome) $(timer_value install) $peak $tmp $(( (sectors_after - sectors_before) * 512 )) $busy"
 }
 
 # The best start to Welcome of WELCOME_RUNS starts, each ended at its Welcome page.
@@ -127,7 +131,7 @@ best_welcome() {
     for _ in $(seq "${WELCOME_RUNS:-5}"); do
         "$WINE" "$timer" --welcome "Z:$setup" >"$BIG/timer.out" 2>"$BIG/timer.err" ||
             { echo "bench: the installer failed: $(cat "$BIG/timer.out" "$BIG/timer.err")" >&2; exit 1; }
-        best=$( (echo "$best"; sed -n 's/^welcome //p' "$BIG/timer.out") | sed '/^$/d' | sort -n | head -n 1)
+        best=$(lower "$best" "$(timer_value welcome)")
         [ -z "$tmp_folder" ] || rm -rf "$tmp_folder"/zelcfg*  # the Workspace the ended run left
     done
     echo "$best"
@@ -153,24 +157,23 @@ native_time() {
     /usr/bin/time -o "$BIG/time.txt" -f '%e' "$@" >/dev/null 2>&1 || { echo "bench: '$*' failed" >&2; exit 1; }
     echo "$(cat "$BIG/time.txt") $(awk -v a="$busy_before" -v b="$(busy_seconds)" 'BEGIN { printf "%.1f", b - a }')"
 }
-smaller() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
 
 say "the large installer, warm, and cabx extract of the set, in turns, ${BIG_RUNS:-3} times"
 cat "$out"/* >/dev/null
 big_install= cabx= peak=0 tmp=0 install_busy= cabx_busy=
 for _ in $(seq "${BIG_RUNS:-3}"); do
     read -r _ install run_peak run_tmp written busy < <(run_installer "$out/setup.exe")
-    install_busy=$(smaller "$install_busy" "$busy")
+    install_busy=$(lower "$install_busy" "$busy")
     [ "$run_peak" -gt "$peak" ] && peak=$run_peak
     [ "$run_tmp" -gt "$tmp" ] && tmp=$run_tmp
     installed=$(du -sb "$game_folder" | cut -f1)
     # Each run's files go before the next one starts: the page cache then holds the set and one
     # copy of the game at most.
     rm -rf "$game_folder"
-    big_install=$(smaller "$big_install" "$install")
+    big_install=$(lower "$big_install" "$install")
     read -r wall busy < <(native_time "$BUILD/bin/cabx" extract -d "$extract" "$out/setup.exe")
-    cabx=$(smaller "$cabx" "$wall")
-    cabx_busy=$(smaller "$cabx_busy" "$busy")
+    cabx=$(lower "$cabx" "$wall")
+    cabx_busy=$(lower "$cabx_busy" "$busy")
     rm -rf "$extract"
 done
 say "start to Welcome, warm, best of ${WELCOME_RUNS:-5}: the small and the large installer"

@@ -30,6 +30,8 @@ RUNS=${RUNS:-1}
 MKSETUP=${MKSETUP:-}
 
 say() { printf '== %s\n' "$*" >&2; }
+# shellcheck source=bench/timing.sh
+source "$ROOT/bench/timing.sh"
 
 for tool in gcab 7zz python3 convert; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing (./run setup)" >&2; exit 1; }
@@ -83,8 +85,8 @@ run() {
         fi
         wall=$(awk '{ print $1 }' "$TIMEFILE")
         cpu=$(awk '{ print $2 + $3 }' "$TIMEFILE")
-        if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then best_wall=$wall; fi
-        if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then best_cpu=$cpu; fi
+        best_wall=$(lower "$best_wall" "$wall")
+        best_cpu=$(lower "$best_cpu" "$cpu")
     done
     echo "$best_wall $best_cpu $(stat -c %s "$OUT")"
 }
@@ -151,7 +153,7 @@ row() {
 }
 # Each data set's name in the table, and its folder.
 sets=()
-declare -A FOLDER
+declare -A FOLDER OWN  # OWN: the sets that are folders named on the command line
 [ $# -eq 0 ] && set -- pe game random
 for arg in "$@"; do
     case $arg in
@@ -161,7 +163,8 @@ for arg in "$@"; do
         */*|.|..)
             [ -d "$arg" ] || { echo "bench: '$arg' is not a folder" >&2; exit 2; }
             folder=$(cd "$arg" && pwd)
-            set=$(basename "$folder" | tr -c 'A-Za-z0-9._\n-' '_' | cut -c1-7) ;;
+            set=$(basename "$folder" | tr -c 'A-Za-z0-9._\n-' '_' | cut -c1-7)
+            OWN[$set]=yes ;;
         *) echo "bench: unknown data set '$arg' (pe, game, random or a folder's path, such as ./$arg)" >&2; exit 2 ;;
     esac
     [ -n "${FOLDER[$set]:-}" ] && { echo "bench: two data sets named '$set'" >&2; exit 2; }
@@ -183,8 +186,7 @@ for set in "${sets[@]}"; do
     done
     # On a folder of the user's, a peer that fails (gcab on a file of 2 GB or more) leaves its
     # row empty instead of ending the benchmark.
-    peer_may_fail=no
-    case $set in pe|game|random) ;; *) peer_may_fail=yes ;; esac
+    peer_may_fail=${OWN[$set]:-no}
     # 7-Zip packs into its own file; run() sizes $OUT, so it is moved there. Its exit code 1 is a
     # warning (a file it could not read): the archive holds the rest.
     for mx in 5 9; do
@@ -218,9 +220,11 @@ if [ -n "${RATE[random/mksetup none]:-}" ]; then
     goal "random bytes, slowest method and level (${slowest#random/mksetup }), MB/s" "${RATE[$slowest]}" 100
 fi
 for set in "${sets[@]}"; do
-    case $set in pe|random) continue ;; esac
-    name="$set data"
-    [ "$set" = game ] || name="'$set'"
+    name="'$set'"
+    if [ -z "${OWN[$set]:-}" ]; then
+        [ "$set" = game ] || continue
+        name="game data"
+    fi
     # A goal against a peer whose row failed is not judged.
     for goal_row in "lzx:21 -l9|7zz -mx9 -mmt2|LZX level 9|-mx9|5" "lzx:21 -l5|7zz -mx5 -mmt2|LZX level 5|-mx5|2" \
         "quantum:21 -l5|7zz -mx5 -mmt2|Quantum level 5|-mx5|2"; do

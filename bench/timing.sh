@@ -11,8 +11,11 @@ measure() {
         line=$(cat "$timefile")
         wall=$(awk '{ print $1 }' <<<"$line")
         cpu=$(awk '{ print $2 + $3 }' <<<"$line")
-        if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then best_wall=$wall; fi
-        if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then best_cpu=$cpu; fi
+        best_wall=$(lower "$best_wall" "$wall")
+        best_cpu=$(lower "$best_cpu" "$cpu")
     done
     echo "$best_wall $best_cpu"
 }
+
+# lower BEST FIGURE: the lower of two figures in seconds; FIGURE when BEST is still empty.
+lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
