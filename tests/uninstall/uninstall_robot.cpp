@@ -1,8 +1,6 @@
 // Snapshots, processes and links for the uninstaller's end-to-end tests.
 #include "tests/uninstall/uninstall_robot.h"
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -80,26 +78,6 @@ bool StartCommandLine(const std::string& commandLine, const std::string& tmp, Ro
     started.process = info.hProcess;
     started.id = info.dwProcessId;
     return true;
-}
-
-bool FindChildProcess(const RobotProcess& parent, RobotProcess& child, DWORD timeoutMs) {
-    timeoutMs = Patient(timeoutMs);
-    DWORD start = GetTickCount();
-    do {
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        PROCESSENTRY32 entry = {};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-            if (entry.th32ParentProcessID != parent.id) continue;
-            child.process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
-            child.id = entry.th32ProcessID;
-            CloseHandle(snapshot);
-            return child.process != nullptr;
-        }
-        CloseHandle(snapshot);
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
 }
 
 HWND WaitForUninstallPage(const RobotProcess& process, const std::string& caption, DWORD timeoutMs) {

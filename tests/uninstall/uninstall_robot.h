@@ -1,7 +1,6 @@
 // What the uninstaller's end-to-end tests need beside the installer's robot: snapshots of folders
 // and registry keys to compare before the install and after the uninstall, starting a command
-// line as Add/Remove Programs does, finding the copy the uninstaller runs from TMP (whose windows
-// the robot drives), and links made as Wine makes them.
+// line as Add/Remove Programs does, the uninstaller's windows, and links made as Wine makes them.
 #pragma once
 
 #include <windows.h>
@@ -23,8 +22,6 @@ std::string Differences(const Snapshot& before, const Snapshot& after);
 
 // Starts a whole command line (program and arguments) with TMP set to tmp.
 bool StartCommandLine(const std::string& commandLine, const std::string& tmp, RobotProcess& started);
-// The process that parent started, once there is one; false after timeoutMs.
-bool FindChildProcess(const RobotProcess& parent, RobotProcess& child, DWORD timeoutMs);
 // The uninstaller's page of the process with this caption: the dialog with a progress bar.
 HWND WaitForUninstallPage(const RobotProcess& process, const std::string& caption, DWORD timeoutMs);
 // A message box of the process with this caption (a dialog without a progress bar, unlike the

@@ -149,6 +149,46 @@ void EndProcessesNamed(const char* name) {
     CloseHandle(snapshot);
 }
 
+namespace {
+
+bool CreationTime(HANDLE process, ULARGE_INTEGER& time) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return false;
+    time.LowPart = created.dwLowDateTime;
+    time.HighPart = created.dwHighDateTime;
+    return true;
+}
+
+}  // namespace
+
+bool FindChildProcess(const RobotProcess& parent, RobotProcess& child, DWORD timeoutMs) {
+    ULARGE_INTEGER parentCreated;
+    if (!CreationTime(parent.process, parentCreated)) return false;
+    timeoutMs = Patient(timeoutMs);
+    const DWORD start = GetTickCount();
+    do {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+            if (entry.th32ParentProcessID != parent.id) continue;
+            HANDLE process =
+                OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+            ULARGE_INTEGER created;
+            if (process && CreationTime(process, created) && created.QuadPart >= parentCreated.QuadPart) {
+                CloseHandle(snapshot);
+                child.process = process;
+                child.id = entry.th32ProcessID;
+                return true;
+            }
+            if (process) CloseHandle(process);
+        }
+        CloseHandle(snapshot);
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
 HWND WaitForWindow(const RobotProcess& process, const char* title, const char* className, DWORD timeoutMs) {
     timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();

@@ -31,6 +31,11 @@ void Terminate(RobotProcess& process);
 // would otherwise keep the test's output open after the test).
 void EndProcessesNamed(const char* name);
 
+// A process that parent started, once there is one; false after timeoutMs. The system gives the
+// ids of ended processes out again, so a process that names parent's id as its parent's but
+// is older than parent was started by an earlier holder of the id, and is not taken.
+bool FindChildProcess(const RobotProcess& parent, RobotProcess& child, DWORD timeoutMs);
+
 // The first visible top-level window of the process whose caption equals title (any caption
 // when title is null) and whose class is className (any when null); waits up to timeoutMs.
 HWND WaitForWindow(const RobotProcess& process, const char* title, const char* className, DWORD timeoutMs);

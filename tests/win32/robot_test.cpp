@@ -4,6 +4,9 @@
 // none, and the page closing as that box comes up would be answered in its place).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
+
+#include <set>
 
 #include "tests/win32/robot.h"
 
@@ -74,6 +77,52 @@ TEST(Robot, CaptionSearchTakesOnlyWindowsWhoseCaptionItRead) {
         CloseHandle(thread);
         CloseHandle(test.made);
     }
+}
+
+// The system gives the ids of ended processes out again (Wine after about 230 new processes). A
+// process started by an earlier holder of an id, such as Wine's services.exe, whose parent ended
+// at start-up, is no child of a new process with that id: taken for the uninstaller's copy, it
+// was waited for in vain and then ended, and the tests after it lost the prefix's services.
+TEST(Robot, ChildSearchTakesNoProcessOfAnEarlierHolderOfTheId) {
+    std::set<DWORD> live, endedParents;
+    std::vector<PROCESSENTRY32W> processes;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        live.insert(entry.th32ProcessID);
+        processes.push_back(entry);
+    }
+    CloseHandle(snapshot);
+    for (const PROCESSENTRY32W& process : processes) {
+        if (process.th32ParentProcessID != 0 && !live.count(process.th32ParentProcessID)) {
+            endedParents.insert(process.th32ParentProcessID);
+        }
+    }
+    if (endedParents.empty()) GTEST_SKIP() << "no process here outlived its parent";
+
+    // New processes, held before their first instruction, until one gets such an id.
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    for (int started = 0; started < 2000; ++started) {
+        std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --gtest_list_tests";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info = {};
+        ASSERT_TRUE(CreateProcessW(self, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                                   &startup, &info));
+        CloseHandle(info.hThread);
+        RobotProcess held{info.hProcess, info.dwProcessId};
+        const bool reused = endedParents.count(info.dwProcessId) > 0;
+        RobotProcess child;
+        const bool found = reused && FindChildProcess(held, child, 0);
+        Terminate(held);
+        if (!reused) continue;
+        EXPECT_FALSE(found) << "took process " << child.id << " for a child of the new process " << info.dwProcessId;
+        if (child.process) CloseHandle(child.process);
+        return;
+    }
+    GTEST_SKIP() << "no id of an ended parent came round again in 2000 new processes";
 }
 
 }  // namespace
