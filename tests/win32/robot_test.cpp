@@ -1,14 +1,17 @@
-// The robot's search by caption against windows of its own process, each on a thread of its own
-// as a program's window would be: a window that closes while the robot reads its caption must
+// The robot's searches. By caption, against windows of its own process, each on a thread of its
+// own as a program's window would be: a window that closes while the robot reads its caption must
 // not pass for one without a caption (an installer's fatal box before its texts are loaded has
-// none, and the page closing as that box comes up would be answered in its place).
+// none, and the page closing as that box comes up would be answered in its place). For a
+// process's child, against the processes the system runs.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <set>
 
+#include "tests/common/test_bin_folder.h"
 #include "tests/win32/robot.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -101,28 +104,38 @@ TEST(Robot, ChildSearchTakesNoProcessOfAnEarlierHolderOfTheId) {
     }
     if (endedParents.empty()) GTEST_SKIP() << "no process here outlived its parent";
 
-    // New processes, held before their first instruction, until one gets such an id.
-    wchar_t self[MAX_PATH] = {};
-    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    for (int started = 0; started < 2000; ++started) {
-        std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --gtest_list_tests";
+    // New processes, each held before its first instruction while it is looked at, then let go
+    // to its end, until one gets such an id. Under an emulator a process takes ten or twenty
+    // times as long to start: a minute may not be enough there.
+    // Wine 8 fails a start now and then (ERROR_INTERNAL_ERROR, about once in a few thousand
+    // starts while other tests run beside this one): that one is not counted.
+    const std::wstring sleeper = Wide(TestBinFolder() + "sleeper.exe");
+    const DWORD start = GetTickCount();
+    int failedStarts = 0;
+    for (int started = 0; started < 2000 && GetTickCount() - start < 60000; ++started) {
+        std::wstring commandLine = L"\"" + sleeper + L"\" 0";
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info = {};
-        ASSERT_TRUE(CreateProcessW(self, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                                   &startup, &info));
-        CloseHandle(info.hThread);
+        if (!CreateProcessW(sleeper.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                            nullptr, &startup, &info)) {
+            ASSERT_LT(++failedStarts, 10) << "process " << started << ", error " << GetLastError();
+            continue;
+        }
         RobotProcess held{info.hProcess, info.dwProcessId};
         const bool reused = endedParents.count(info.dwProcessId) > 0;
         RobotProcess child;
         const bool found = reused && FindChildProcess(held, child, 0);
-        Terminate(held);
+        ResumeThread(info.hThread);
+        CloseHandle(info.hThread);
+        DWORD exitCode = 0;
+        ASSERT_TRUE(WaitForExit(held, 10000, exitCode)) << "process " << started;
         if (!reused) continue;
         EXPECT_FALSE(found) << "took process " << child.id << " for a child of the new process " << info.dwProcessId;
         if (child.process) CloseHandle(child.process);
         return;
     }
-    GTEST_SKIP() << "no id of an ended parent came round again in 2000 new processes";
+    GTEST_SKIP() << "no id of an ended parent came round again in 2000 new processes or a minute";
 }
 
 }  // namespace
