@@ -11,7 +11,6 @@
 
 #include "tests/common/test_bin_folder.h"
 #include "tests/win32/robot.h"
-#include "text/wide.h"
 
 namespace {
 
@@ -85,9 +84,11 @@ TEST(Robot, CaptionSearchTakesOnlyWindowsWhoseCaptionItRead) {
 // The system gives the ids of ended processes out again (Wine after about 230 new processes). A
 // process started by an earlier holder of an id, such as Wine's services.exe, whose parent ended
 // at start-up, is no child of a new process with that id: taken for the uninstaller's copy, it
-// was waited for in vain and then ended, and the tests after it lost the prefix's services.
-TEST(Robot, ChildSearchTakesNoProcessOfAnEarlierHolderOfTheId) {
-    std::set<DWORD> live, endedParents;
+// was waited for in vain and then ended, and the tests after it lost the prefix's services. This
+// process stands in for the new holder of such an id, as the search sees one: the id, and a
+// process made after the old one's child.
+TEST(Robot, ChildSearchTakesOnlyProcessesTheParentStarted) {
+    std::set<DWORD> live;
     std::vector<PROCESSENTRY32W> processes;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry = {};
@@ -97,45 +98,30 @@ TEST(Robot, ChildSearchTakesNoProcessOfAnEarlierHolderOfTheId) {
         processes.push_back(entry);
     }
     CloseHandle(snapshot);
+    DWORD endedParent = 0;
     for (const PROCESSENTRY32W& process : processes) {
         if (process.th32ParentProcessID != 0 && !live.count(process.th32ParentProcessID)) {
-            endedParents.insert(process.th32ParentProcessID);
+            endedParent = process.th32ParentProcessID;
         }
     }
-    if (endedParents.empty()) GTEST_SKIP() << "no process here outlived its parent";
 
-    // New processes, each held before its first instruction while it is looked at, then let go
-    // to its end, until one gets such an id. Under an emulator a process takes ten or twenty
-    // times as long to start: a minute may not be enough there.
-    // Wine 8 fails a start now and then (ERROR_INTERNAL_ERROR, about once in a few thousand
-    // starts while other tests run beside this one): that one is not counted.
-    const std::wstring sleeper = Wide(TestBinFolder() + "sleeper.exe");
-    const DWORD start = GetTickCount();
-    int failedStarts = 0;
-    for (int started = 0; started < 2000 && GetTickCount() - start < 60000; ++started) {
-        std::wstring commandLine = L"\"" + sleeper + L"\" 0";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info = {};
-        if (!CreateProcessW(sleeper.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                            nullptr, &startup, &info)) {
-            ASSERT_LT(++failedStarts, 10) << "process " << started << ", error " << GetLastError();
-            continue;
-        }
-        RobotProcess held{info.hProcess, info.dwProcessId};
-        const bool reused = endedParents.count(info.dwProcessId) > 0;
-        RobotProcess child;
-        const bool found = reused && FindChildProcess(held, child, 0);
-        ResumeThread(info.hThread);
-        CloseHandle(info.hThread);
-        DWORD exitCode = 0;
-        ASSERT_TRUE(WaitForExit(held, 10000, exitCode)) << "process " << started;
-        if (!reused) continue;
-        EXPECT_FALSE(found) << "took process " << child.id << " for a child of the new process " << info.dwProcessId;
-        if (child.process) CloseHandle(child.process);
-        return;
-    }
-    GTEST_SKIP() << "no id of an ended parent came round again in 2000 new processes or a minute";
+    // A child of this process's own, beside it.
+    RobotProcess started;
+    ASSERT_TRUE(StartProgram(TestBinFolder() + "sleeper.exe", {}, started, "30000"));
+
+    // The child this process started is found; for the id of an ended parent, nothing is.
+    RobotProcess self{GetCurrentProcess(), GetCurrentProcessId()};
+    RobotProcess child;
+    EXPECT_TRUE(FindChildProcess(self, child, 10000));
+    EXPECT_EQ(child.id, started.id);
+    if (child.process) CloseHandle(child.process);
+    Terminate(started);
+    if (endedParent == 0) GTEST_SKIP() << "no process here outlived its parent";
+    RobotProcess newHolder{GetCurrentProcess(), endedParent};
+    RobotProcess older;
+    EXPECT_FALSE(FindChildProcess(newHolder, older, 0)) << "took process " << older.id << ", whose parent " << endedParent
+                                                        << " ended before this process started";
+    if (older.process) CloseHandle(older.process);
 }
 
 }  // namespace
