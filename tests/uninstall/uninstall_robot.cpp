@@ -72,8 +72,12 @@ bool StartCommandLine(const std::string& commandLine, const std::string& tmp, Ro
     PROCESS_INFORMATION info = {};
     std::wstring line = Wide(commandLine);
     BOOL ok = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    const DWORD error = ok ? 0 : GetLastError();
     SetEnvironmentVariableW(L"TMP", length > 0 && length < MAX_PATH ? old : nullptr);
-    if (!ok) return false;
+    if (!ok) {
+        std::fprintf(stderr, "could not start %s: error %lu\n", commandLine.c_str(), error);
+        return false;
+    }
     CloseHandle(info.hThread);
     started.process = info.hProcess;
     started.id = info.dwProcessId;

@@ -4,6 +4,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "text/wide.h"
@@ -97,8 +98,12 @@ bool StartProgram(const std::string& exe, const std::vector<std::string>& enviro
     PROCESS_INFORMATION info = {};
     std::wstring commandLine = Wide("\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments));
     BOOL ok = CreateProcessW(Wide(exe).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    const DWORD error = ok ? 0 : GetLastError();
     for (const auto& [name, value] : saved) SetEnvironmentVariableW(Wide(name).c_str(), value.empty() ? nullptr : Wide(value).c_str());
-    if (!ok) return false;
+    if (!ok) {
+        std::fprintf(stderr, "could not start %s: error %lu\n", exe.c_str(), error);
+        return false;
+    }
     CloseHandle(info.hThread);
     started.process = info.hProcess;
     started.id = info.dwProcessId;
