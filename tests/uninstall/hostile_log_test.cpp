@@ -57,7 +57,8 @@ TEST_F(HostileLog, RemovesNothingOutsideWhatItMay) {
     WriteBytes(bin + "hostile.log", log);
 
     RobotProcess first;
-    ASSERT_TRUE(StartCommandLine("\"" + bin + "uninstall.exe\" /S \"" + bin + "hostile.log\"", folder_ + "\\tmp", first));
+    ASSERT_TRUE(StartCommandLine("\"" + bin + "uninstall.exe\" /S \"" + bin + "hostile.log\"", {"TMP=" + folder_ + "\\tmp"},
+                                 first));
     RobotProcess copy;
     bool haveCopy = FindChildProcess(first, copy, 20000);
     DWORD code = ~0u, copyCode = ~0u;
@@ -110,7 +111,7 @@ TEST_F(HostileLog, FailurePathsEndWithTheirCodes) {
     };
     for (const auto& test : cases) {
         RobotProcess first;
-        ASSERT_TRUE(StartCommandLine("\"" + bin + "uninstall.exe\" " + test.arguments, folder_ + "\\tmp", first));
+        ASSERT_TRUE(StartCommandLine("\"" + bin + "uninstall.exe\" " + test.arguments, {"TMP=" + folder_ + "\\tmp"}, first));
         DWORD code = ~0u;
         ASSERT_TRUE(WaitForExit(first, 60000, code)) << test.arguments;
         EXPECT_EQ(code, test.code) << test.arguments;

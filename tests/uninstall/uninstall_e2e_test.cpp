@@ -171,7 +171,7 @@ protected:
         ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, Wide(EntryKey()).c_str(), Wide(value).c_str(), RRF_RT_REG_SZ, nullptr,
                                command, &size),
                   ERROR_SUCCESS);
-        ASSERT_TRUE(StartCommandLine(Narrow(command) + more, folder_ + "\\tmp", first_));
+        ASSERT_TRUE(StartCommandLine(Narrow(command) + more, {"TMP=" + folder_ + "\\tmp"}, first_));
         ASSERT_TRUE(FindChildProcess(first_, copy_, 20000));
     }
 
@@ -324,7 +324,7 @@ TEST_F(Uninstall, WithoutATmpFolderItWorksInPlaceAndLeavesItselfToTheRestart) {
     DWORD size = sizeof command;
     ASSERT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, EntryKey().c_str(), "UninstallString", RRF_RT_REG_SZ, nullptr, command, &size),
               ERROR_SUCCESS);
-    ASSERT_TRUE(StartCommandLine(std::string(command) + " /S", folder_ + "\\no such folder", first_));
+    ASSERT_TRUE(StartCommandLine(std::string(command) + " /S", {"TMP=" + folder_ + "\\no such folder"}, first_));
     DWORD code = ~0u;
     ASSERT_TRUE(WaitForExit(first_, 60000, code));
     EXPECT_EQ(code, AtRestart);

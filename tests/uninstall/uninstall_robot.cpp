@@ -63,27 +63,6 @@ std::string Differences(const Snapshot& before, const Snapshot& after) {
     return differences;
 }
 
-bool StartCommandLine(const std::string& commandLine, const std::string& tmp, RobotProcess& started) {
-    wchar_t old[MAX_PATH];
-    DWORD length = GetEnvironmentVariableW(L"TMP", old, MAX_PATH);
-    SetEnvironmentVariableW(L"TMP", Wide(tmp).c_str());
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    std::wstring line = Wide(commandLine);
-    BOOL ok = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-    const DWORD error = ok ? 0 : GetLastError();
-    SetEnvironmentVariableW(L"TMP", length > 0 && length < MAX_PATH ? old : nullptr);
-    if (!ok) {
-        std::fprintf(stderr, "could not start %s: error %lu\n", commandLine.c_str(), error);
-        return false;
-    }
-    CloseHandle(info.hThread);
-    started.process = info.hProcess;
-    started.id = info.dwProcessId;
-    return true;
-}
-
 HWND WaitForUninstallPage(const RobotProcess& process, const std::string& caption, DWORD timeoutMs) {
     timeoutMs = Patient(timeoutMs);
     DWORD start = GetTickCount();
@@ -160,7 +139,7 @@ bool UninstallMeasuringThePage(const std::string& commandLine, const std::string
                                std::vector<ClippedText>& clipped, std::string& error) {
     constexpr int PageWidthUnits = 300, PageHeightUnits = 170;  // the page's template
     RobotProcess first, copy;
-    if (!StartCommandLine(commandLine, tmp, first) || !FindChildProcess(first, copy, 20000)) {
+    if (!StartCommandLine(commandLine, {"TMP=" + tmp}, first) || !FindChildProcess(first, copy, 20000)) {
         error = "the uninstaller did not start its copy";
         return false;
     }

@@ -1,6 +1,6 @@
 // What the uninstaller's end-to-end tests need beside the installer's robot: snapshots of folders
-// and registry keys to compare before the install and after the uninstall, starting a command
-// line as Add/Remove Programs does, the uninstaller's windows, and links made as Wine makes them.
+// and registry keys to compare before the install and after the uninstall, the uninstaller's
+// windows, and links made as Wine makes them.
 #pragma once
 
 #include <windows.h>
@@ -20,8 +20,6 @@ void AddKey(Snapshot& snapshot, HKEY root, const std::string& rootName, const st
 // "+ name" for what after has more, "- name" for what it lacks, "~ name" for what changed.
 std::string Differences(const Snapshot& before, const Snapshot& after);
 
-// Starts a whole command line (program and arguments) with TMP set to tmp.
-bool StartCommandLine(const std::string& commandLine, const std::string& tmp, RobotProcess& started);
 // The uninstaller's page of the process with this caption: the dialog with a progress bar.
 HWND WaitForUninstallPage(const RobotProcess& process, const std::string& caption, DWORD timeoutMs);
 // A message box of the process with this caption (a dialog without a progress bar, unlike the

@@ -81,9 +81,12 @@ std::string WithoutAmpersands(const std::string& text) {
 
 }  // namespace
 
-bool StartProgram(const std::string& exe, const std::vector<std::string>& environment, RobotProcess& started,
-                  const std::string& arguments) {
-    // The child inherits this process's environment: set the overrides for the start only.
+namespace {
+
+// Starts commandLine (of application, when given) with the overrides set for the start only: the
+// child inherits this process's environment. `what` names the program in a failure's message.
+bool Start(const wchar_t* application, std::wstring commandLine, const std::vector<std::string>& environment,
+           RobotProcess& started, const std::string& what) {
     std::vector<std::pair<std::string, std::string>> saved;
     for (const std::string& assignment : environment) {
         size_t equals = assignment.find('=');
@@ -96,18 +99,30 @@ bool StartProgram(const std::string& exe, const std::vector<std::string>& enviro
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    std::wstring commandLine = Wide("\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments));
-    BOOL ok = CreateProcessW(Wide(exe).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    BOOL ok = CreateProcessW(application, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
     const DWORD error = ok ? 0 : GetLastError();
     for (const auto& [name, value] : saved) SetEnvironmentVariableW(Wide(name).c_str(), value.empty() ? nullptr : Wide(value).c_str());
     if (!ok) {
-        std::fprintf(stderr, "could not start %s: error %lu\n", exe.c_str(), error);
+        std::fprintf(stderr, "could not start %s: error %lu\n", what.c_str(), error);
         return false;
     }
     CloseHandle(info.hThread);
     started.process = info.hProcess;
     started.id = info.dwProcessId;
     return true;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& exe, const std::vector<std::string>& environment, RobotProcess& started,
+                  const std::string& arguments) {
+    return Start(Wide(exe).c_str(), Wide("\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments)), environment,
+                 started, exe);
+}
+
+bool StartCommandLine(const std::string& commandLine, const std::vector<std::string>& environment,
+                      RobotProcess& started) {
+    return Start(nullptr, Wide(commandLine), environment, started, commandLine);
 }
 
 DWORD Patient(DWORD timeoutMs) {

@@ -17,6 +17,10 @@ struct RobotProcess {
 // arguments (a command line's text after the program's name; may be empty).
 bool StartProgram(const std::string& exe, const std::vector<std::string>& environment, RobotProcess& started,
                   const std::string& arguments = std::string());
+// Starts a whole command line (the program, quoted where it must be, then its arguments) with the
+// environment of this process plus the given NAME=VALUE overrides.
+bool StartCommandLine(const std::string& commandLine, const std::vector<std::string>& environment,
+                      RobotProcess& started);
 
 // Every wait of the robot takes timeoutMs through this: a 32-bit program run by an emulator
 // (./run sets ZEL_WIN32_SLOWDOWN then) gets that many times as long. A program that hangs still
