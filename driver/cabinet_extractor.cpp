@@ -23,6 +23,7 @@
 #include "cab/folder_claims.h"
 #include "cab/set_folders.h"
 #include "config/paths.h"
+#include "driver/entry_output.h"
 #include "driver/extraction_state.h"
 #include "driver/installer_state.h"
 #include "driver/slice_hashing.h"
@@ -35,13 +36,6 @@ namespace {
 // The decoder passes the C run-time's own open flags and modes for the cabinets it opens.
 static_assert(cab::CabinetOpenFlags == (_O_BINARY | _O_RDONLY), "the decoder's cabinet open flags");
 static_assert(cab::CabinetOpenMode == (_S_IREAD | _S_IWRITE), "the decoder's cabinet open mode");
-constexpr int OutputOpenFlags = _O_BINARY | _O_CREAT | _O_TRUNC | _O_SEQUENTIAL | _O_WRONLY;
-constexpr int OutputOpenMode = _S_IREAD | _S_IWRITE;
-constexpr int PieceOpenFlags = _O_BINARY | _O_APPEND | _O_SEQUENTIAL | _O_WRONLY;
-
-// Attribute bits kept from the cabinet: read-only, hidden, system, archive.
-constexpr uint16_t KeptAttributes = 0x27;
-
 // The file API's longest path, in UTF-16 units, through its "\\?\" form (text/wide.h). A path's
 // UTF-8 bytes are never fewer than its UTF-16 units, so a path of fewer bytes always fits.
 constexpr size_t MaxPathLength = 32767 - 8;
@@ -75,7 +69,7 @@ struct ExtractPass {
     bool showing = false;      // its entry is the one the progress pages show
     bool stopped = false;      // it gave up because another pass had failed
     bool ok = false;           // its Copy succeeded
-    std::string madeFolder;    // the folder made for the previous entry it opened
+    OutputFolders made;        // the folders made for the previous entry it opened
     std::vector<std::pair<size_t, std::string>> opened;  // every file it opened, by entry index
     // The cabinet's handles this pass opened; a handle is RangeHandleBase + its index. The client
     // functions run on the pass's own thread, so no other pass sees them.
@@ -242,22 +236,6 @@ int ClaimFolder(ExtractorState& state, const ExtractPass& pass, uint16_t folder)
     }
 }
 
-// Opens an entry's file for writing, replacing one of the same name. Its folders are made when
-// they are not the previous entry's: most entries share them, and under Wine every folder made
-// costs a round trip to the server. A read-only or hidden file is made plain and opened again.
-int OpenOutput(ExtractPass& pass, const std::string& path) {
-    std::string folder = DirectoryPart(path);
-    if (folder != pass.madeFolder) {
-        MakeDirectories(folder);  // existing folders and a drive such as C: fail harmlessly
-        pass.madeFolder = std::move(folder);
-    }
-    int handle = OpenDescriptor(path, OutputOpenFlags, OutputOpenMode);
-    if (handle == -1 && SetFileAttributesW(WidePath(path).c_str(), FILE_ATTRIBUTE_ARCHIVE)) {
-        handle = OpenDescriptor(path, OutputOpenFlags, OutputOpenMode);
-    }
-    return handle;
-}
-
 // The file an entry writes, its name below the destination: the entry's name with the prefix
 // removed, or for a piece of a large file (payload/file_pieces.h) the whole file's name, with
 // which piece it is.
@@ -274,9 +252,6 @@ EntryTarget TargetOf(const std::string& entry, const std::string& prefix) {
     if (ParsePieceName(target.name, whole, target.piece, target.pieces)) target.name = whole;
     return target;
 }
-
-// A later piece of a large file goes on at the end of what the pieces before it wrote.
-int OpenPieceOutput(const std::string& path) { return OpenDescriptor(path, PieceOpenFlags); }
 
 int OnCopyFile(ExtractPass& pass, cab::Notification* record) {
     ExtractorState& state = State();
@@ -310,24 +285,10 @@ int OnCopyFile(ExtractPass& pass, cab::Notification* record) {
     }
     pass.entrySize = static_cast<uint32_t>(record->size);
     pass.entryWritten = 0;
-    const int handle = target.piece > 1 ? OpenPieceOutput(path) : OpenOutput(pass, path);
+    const int handle = target.piece > 1 ? OpenPieceOutput(path) : OpenEntryOutput(pass.made, path);
     // A file written in pieces is named once, by its first.
     if (handle != -1 && target.piece <= 1) pass.opened.emplace_back(index, path);
     return handle;
-}
-
-// Closes an entry's file, giving it the cabinet's date and time (local time in the cabinet)
-// through the handle still open, then its attributes, which also clear any a replaced file had
-// (those of a file in pieces once its last piece is in, as read-only would keep out the next).
-void CloseOutput(int handle, const std::string& path, const cab::Notification* record, bool lastPiece) {
-    HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
-    FILETIME local, utc;
-    if (file != INVALID_HANDLE_VALUE && DosDateTimeToFileTime(record->date, record->time, &local) &&
-        LocalFileTimeToFileTime(&local, &utc)) {
-        SetFileTime(file, &utc, nullptr, &utc);
-    }
-    Close(handle);
-    if (lastPiece) SetFileAttributesW(WidePath(path).c_str(), record->attribs & KeptAttributes);
 }
 
 int OnCloseFileInfo(ExtractPass& pass, cab::Notification* record) {
@@ -335,7 +296,8 @@ int OnCloseFileInfo(ExtractPass& pass, cab::Notification* record) {
     std::string entry;
     cab::EntryNameText(record->str1, record->attribs, entry);  // read as OnCopyFile read it
     const EntryTarget target = TargetOf(entry, state.prefix);
-    CloseOutput(record->handle, state.destination + target.name, record, target.piece == target.pieces);
+    CloseEntryOutput(record->handle, state.destination + target.name, record->date, record->time, record->attribs,
+                     target.piece == target.pieces);
     if (pass.showing) {  // the name stays shown until another entry takes its place
         pass.showing = false;
         state.shownBy = 0;
