@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "payload/sha256.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <share.h>
@@ -30,6 +32,13 @@ long& CompleteLength() {
     return length;
 }
 
+// The SHA-256 of those bytes: a failed line is cut back from the file, so it is hashed only once
+// it is there whole.
+Sha256& CompleteLinesHash() {
+    static Sha256 hash;
+    return hash;
+}
+
 void CutBackTo(std::FILE* file, long length) {
     std::clearerr(file);
     std::fseek(file, length, SEEK_SET);
@@ -50,6 +59,7 @@ bool OpenInstallLog(const std::string& path) {
     LogFile() = std::fopen(path.c_str(), "wb");
 #endif
     CompleteLength() = 0;
+    Sha256Begin(CompleteLinesHash());
     // Unbuffered: each line goes to the file in one write, and nothing of a failed line stays
     // behind in a buffer to reach the file later.
     if (LogFile()) std::setvbuf(LogFile(), nullptr, _IONBF, 0);
@@ -68,9 +78,15 @@ void WriteLogLine(const std::string& line) {
         return;
     }
     CompleteLength() += static_cast<long>(whole.size());
+    Sha256Update(CompleteLinesHash(), whole.data(), whole.size());
 }
 
 void WriteLogLine(LogLine kind, const std::string& value) { WriteLogLine(FormatLogLine(kind, value)); }
+
+std::string InstallLogDigest() {
+    Sha256 copy = CompleteLinesHash();
+    return Sha256Hex(Sha256End(copy));
+}
 
 std::string PropsCopyName(const std::string& logPath) {
     size_t dot = logPath.rfind('.');

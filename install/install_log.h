@@ -17,6 +17,11 @@ bool InstallLogIsOpen();
 void WriteLogLine(const std::string& line);
 void WriteLogLine(LogLine kind, const std::string& value = std::string());
 
+// The SHA-256 of the lines in the file so far, as 64 lower-case hexadecimal digits: what the
+// uninstaller checks the log against (the Add/Remove Programs entry records it once the log has
+// its last line).
+std::string InstallLogDigest();
+
 // Name of the props.xml copy for a log path: the path up to its last '.' (the whole path when it
 // has none) followed by "_props.xml". The uninstaller looks for it there.
 std::string PropsCopyName(const std::string& logPath);

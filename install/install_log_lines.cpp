@@ -23,6 +23,7 @@ constexpr LogLineFormat Formats[] = {
     {1, "<UninstallDelRegKey>HKLM\\", "</UninstallDelRegKey>"},
     {1, "<File>", ".lnk</File>"},
     {1, "<File>", ".url</File>"},
+    {1, "<CreatedRegKey>", "</CreatedRegKey>"},
     {0, "</InstallLog>", nullptr},
 };
 

@@ -24,6 +24,8 @@ enum class LogLine {
     UninstallKey,        // \t<UninstallDelRegKey>HKLM\path</UninstallDelRegKey>
     ShortcutLink,        // \t<File>dest.lnk</File>
     ShortcutUrl,         // \t<File>dest.url</File>
+    CreatedRegKey,       // \t<CreatedRegKey>key</CreatedRegKey>, a key the install made, the
+                         // topmost one that did not exist before; older uninstallers skip it
     End,                 // </InstallLog>
 };
 

@@ -13,12 +13,42 @@ namespace {
 
 enum RegValueType { TypeText = 0, TypeDword = 1, TypeBinary = 2 };
 
+// The Add/Remove Programs entry this run wrote, below HKEY_LOCAL_MACHINE; empty until then.
+std::string& WrittenUninstallKey() {
+    static std::string path;
+    return path;
+}
+
+// The topmost key of path below root that is missing; empty when the whole path exists (or a
+// key on the way cannot be read, which then counts as existing: the uninstall must not remove a
+// key it did not make).
+std::string FirstMissingKey(HKEY root, const std::string& path) {
+    std::string prefix;
+    for (size_t start = 0; start < path.size();) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) {
+            prefix += (prefix.empty() ? "" : "\\") + path.substr(start, end - start);
+            RegistryKey key;
+            if (RegOpenKeyExW(root, Wide(prefix).c_str(), 0, KEY_READ, key.Receive()) == ERROR_FILE_NOT_FOUND) return prefix;
+        }
+        start = end + 1;
+    }
+    return std::string();
+}
+
 // Creates or opens path below root as every key of this step is made: class "Key", kept across
-// restarts, full access.
-bool CreateKey(HKEY root, const std::string& path, RegistryKey& key) {
+// restarts, full access. created receives the topmost key this call made, empty when it made none.
+bool CreateKey(HKEY root, const std::string& path, RegistryKey& key, std::string* created = nullptr) {
+    std::string missing = created ? FirstMissingKey(root, path) : std::string();
     wchar_t keyClass[] = L"Key";
-    return RegCreateKeyExW(root, Wide(path).c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                           key.Receive(), nullptr) == ERROR_SUCCESS;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(root, Wide(path).c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        key.Receive(), &disposition) != ERROR_SUCCESS) {
+        return false;
+    }
+    if (created) *created = disposition == REG_CREATED_NEW_KEY ? missing : std::string();
+    return true;
 }
 
 // REG_SZ: the text in UTF-16 and its terminating zero. Whether the write succeeded is not
@@ -78,10 +108,14 @@ bool WriteValue(const RegValue& value, const DefineTable& defines) {
         return false;
     }
     RegistryKey key;
-    if (!CreateKey(root, keyText.substr(RootPrefixLength), key)) {
+    std::string created;
+    if (!CreateKey(root, keyText.substr(RootPrefixLength), key, &created)) {
         FatalMessage(SetupText(TextId::RegistryKeyFailed, {{"key", keyText}}));
         return false;
     }
+    // Logged once made: a key that stood before the install (its publisher's) is never the
+    // uninstall's to remove.
+    if (!created.empty()) WriteLogLine(LogLine::CreatedRegKey, keyText.substr(0, RootPrefixLength) + created);
     if (!SetValue(key.get(), value.TypeNum, name, data)) {
         // The key just created stays, without the value.
         FatalMessage(SetupText(TextId::RegistryInvalidType, {{"name", name}}));
@@ -93,9 +127,10 @@ bool WriteValue(const RegValue& value, const DefineTable& defines) {
 // The Add/Remove Programs entry. A key that cannot be created is passed over in silence: the
 // game is installed, only its entry in the list is missing.
 void WriteUninstallEntry(const std::string& keyPath, const std::string& installName, const std::string& uninstallCommand,
-                         const DefineTable& defines, uint64_t installedBytes) {
+                         const std::string& logPath, const DefineTable& defines, uint64_t installedBytes) {
     RegistryKey key;
     if (!CreateKey(HKEY_LOCAL_MACHINE, keyPath, key)) return;
+    WrittenUninstallKey() = keyPath;
     SetText(key.get(), "DisplayName", installName);
     SetText(key.get(), "UninstallString", uninstallCommand);
     if (!uninstallCommand.empty()) SetText(key.get(), "QuietUninstallString", uninstallCommand + " /S");
@@ -110,7 +145,11 @@ void WriteUninstallEntry(const std::string& keyPath, const std::string& installN
         const std::string text = defines.Expand(defines.Lookup(item.define));
         if (!text.empty()) SetText(key.get(), item.value, text);
     }
-    SetText(key.get(), "InstallLocation", StripTrailingSeparator(defines.Expand(defines.Lookup("InstallPath"))));
+    SetText(key.get(), InstallLocationValue, StripTrailingSeparator(defines.Expand(defines.Lookup("InstallPath"))));
+    // What the uninstaller confines itself to; the log's digest follows when the log is complete.
+    SetText(key.get(), InstallLogValue, logPath);
+    SetText(key.get(), StartMenuGroupValue, StripTrailingSeparator(defines.Expand(defines.Lookup("AppFolder"))));
+    RegDeleteValueW(key.get(), Wide(InstallLogDigestValue).c_str());
     const uint64_t kilobytes = (installedBytes + 1023) / 1024;
     SetDword(key.get(), "EstimatedSize", kilobytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(kilobytes));
     SYSTEMTIME today;
@@ -164,8 +203,18 @@ bool WriteRegistry(const InstallConfig& config, const DefineTable& defines, uint
     }
     std::string installName = defines.Expand(defines.Lookup("InstallName"));
     std::string keyPath = UninstallKeyPath(installName);
-    WriteUninstallEntry(keyPath, installName, defines.Expand(config.UninstallCmd), defines, installedBytes);
+    WriteUninstallEntry(keyPath, installName, defines.Expand(config.UninstallCmd), defines.Expand(config.InstallLog), defines,
+                        installedBytes);
     WriteLogLine(LogLine::RegistryEnd);
     WriteLogLine(LogLine::UninstallKey, keyPath);
     return true;
+}
+
+void RecordInstallLogDigest(const std::string& digest) {
+    if (WrittenUninstallKey().empty()) return;
+    RegistryKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(WrittenUninstallKey()).c_str(), 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS) {
+        return;
+    }
+    SetText(key.get(), InstallLogDigestValue, digest);
 }

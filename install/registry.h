@@ -25,10 +25,16 @@
 // The uninstall entry holds what Add/Remove Programs and package managers read: DisplayName
 // and UninstallString; QuietUninstallString (the uninstall command with /S); InstallLocation;
 // EstimatedSize (KB of installedBytes, rounded up); InstallDate (YYYYMMDD, local time);
-// NoModify and NoRepair (1); and from the package's defines, when given and not empty,
+// NoModify and NoRepair (1); what the uninstaller trusts (registry_names.h): the log's full path
+// and the Start-menu group; and from the package's defines, when given and not empty,
 // DisplayVersion (AppVersion), Publisher (AppPublisher), URLInfoAbout (AppURL) and DisplayIcon
 // (AppIcon).
 bool WriteRegistry(const InstallConfig& config, const DefineTable& defines, uint64_t installedBytes = 0);
+
+// Records the digest of the complete install log (InstallLogDigest) in the Add/Remove Programs
+// entry this run wrote; does nothing when it wrote none. Until then the entry names the log but
+// holds no digest, as an install killed before its end leaves it.
+void RecordInstallLogDigest(const std::string& digest);
 
 // The root named by the first five bytes of a key text, "HKLM\" or "HKCU\" exactly
 // (case-sensitive); false for any other text.

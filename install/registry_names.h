@@ -21,3 +21,11 @@ constexpr char UninstallKeyParent[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVers
 inline std::string UninstallKeyPath(const std::string& installName) {
     return std::string(UninstallKeyParent) + "\\" + installName;
 }
+
+// What the Add/Remove Programs entry records for the uninstaller besides what the system reads.
+// Only administrators can write below HKEY_LOCAL_MACHINE, so these are what the uninstaller may
+// trust where the log itself is a file others could have changed.
+constexpr char InstallLocationValue[] = "InstallLocation";    // the install folder
+constexpr char InstallLogValue[] = "ZelInstallLog";           // the log's full path
+constexpr char InstallLogDigestValue[] = "ZelInstallLogSha256";  // SHA-256 of its bytes, in hex
+constexpr char StartMenuGroupValue[] = "ZelStartMenuGroup";   // the shortcuts' folder

@@ -22,6 +22,7 @@
 #include "setup/run_language.h"
 #include "install/install_log.h"
 #include "install/install_worker.h"
+#include "install/registry.h"
 #include "text/wide.h"
 #include "ui/pages.h"
 
@@ -218,7 +219,10 @@ void WaitForWorker() {
 // The end of every run: the install log's last line, the Workspace removed, the Abort page of an
 // interactive run that was abandoned. Returns the exit code.
 int EndRun(InstallerState& installer) {
-    if (InstallLogIsOpen()) WriteLogLine(LogLine::End);
+    if (InstallLogIsOpen()) {
+        WriteLogLine(LogLine::End);
+        RecordInstallLogDigest(InstallLogDigest());
+    }
     RemoveTree(installer.Workspace);
     if (installer.Aborted) {
         if (!installer.NoAbortPage && !SilentRun()) ShowAbortPage();

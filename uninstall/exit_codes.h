@@ -13,6 +13,8 @@ enum UninstallExit : int {
     ExitAtRestart = 5,      // removed, except files in use that go when Windows restarts
     ExitRefused = 6,        // removed, except entries of the log the removal rules refuse
     ExitLeftOver = 7,       // some things could not be removed, neither now nor at the restart
+    ExitLogNotTrusted = 8,  // the log is not the one the install recorded: changed after the
+                            // install, or naming another install's entry (nothing was changed)
 };
 
 // The code of a finished uninstall from what it could not do.

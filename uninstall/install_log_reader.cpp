@@ -6,6 +6,7 @@
 #include "config/entities.h"
 #include "filerange/file_names.h"
 #include "install/install_log_lines.h"
+#include "payload/sha256.h"
 #include "text/utf8.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr LogLine ReadKinds[] = {
     LogLine::Begin,         LogLine::InstallName,   LogLine::Language,         LogLine::UninstallDeltree, LogLine::UserDirectory,
     LogLine::UninstallDelRegKey, LogLine::UserRegKey, LogLine::File,          LogLine::RegistryBegin,
     LogLine::RegValueBegin, LogLine::RegKey,        LogLine::RegName,          LogLine::RegValueEnd,
-    LogLine::RegistryEnd,   LogLine::End,
+    LogLine::RegistryEnd,   LogLine::CreatedRegKey, LogLine::End,
 };
 
 bool StartsWith(const std::string& text, size_t at, const char* prefix) {
@@ -70,6 +71,7 @@ void TakeLine(LogLine kind, const std::string& value, bool& inRegistry, PendingR
     // after it.
     case LogLine::File: (inRegistry ? log.shortcuts : log.files).push_back(value); break;
     case LogLine::RegistryBegin: inRegistry = true; break;
+    case LogLine::CreatedRegKey: log.createdRegKeys.push_back(value); break;
     case LogLine::RegValueBegin:
         FinishRegValue(pending, log);
         pending.open = true;
@@ -152,5 +154,10 @@ LogFileStatus ReadInstallLogFile(const std::string& path, InstallLogContents& lo
         error = "'" + path + "' is not an install log";
         return LogFileStatus::NotALog;
     }
+    // The bytes planned from are the bytes checked: the file is read once.
+    Sha256 hash;
+    Sha256Begin(hash);
+    Sha256Update(hash, text.data(), text.size());
+    log.sha256 = Sha256Hex(Sha256End(hash));
     return LogFileStatus::Read;
 }

@@ -34,6 +34,8 @@ struct InstallLogContents {
     std::vector<std::string> files;      // unpacked by the installer
     std::vector<std::string> shortcuts;  // .lnk and .url files, written after the registry group
     std::vector<LoggedRegValue> regValues;
+    std::vector<std::string> createdRegKeys;  // keys the install made (none in older logs)
+    std::string sha256;       // of the file's bytes, in hex (ReadInstallLogFile)
     size_t ignoredLines = 0;  // lines that match no format
     bool cutShort = false;    // bytes after the last line end
 };

@@ -49,6 +49,22 @@ ProtectedFolders FindProtectedFolders() {
     for (const char* name : {"ALLUSERSPROFILE", "PUBLIC", "ProgramData", "TEMP", "TMP"}) {
         AddFolder(found.folders, Environment(name));
     }
+    // A 32-bit program on 64-bit Windows is shown the x86 folders under both names above; the
+    // 64-bit ones it learns only from these.
+    for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "CommonProgramFiles",
+                             "CommonProgramFiles(x86)", "CommonProgramW6432"}) {
+        AddFolder(found.folders, Environment(name));
+    }
+    // The system's own folders at the drive's top: Windows Installer's rollback scripts
+    // (Config.msi, which it runs as SYSTEM), the recycle bins, restore points and recovery.
+    std::string drive = Environment("SystemDrive");
+    if (drive.empty() && GetWindowsDirectoryW(path, MAX_PATH)) drive = RootPart(Narrow(path));
+    if (!drive.empty()) {
+        for (const char* folder : {"\\Config.msi", "\\$Recycle.Bin", "\\System Volume Information", "\\Recovery",
+                                   "\\Boot"}) {
+            AddFolder(found.system, drive + folder);
+        }
+    }
     if (GetTempPathW(MAX_PATH + 1, path)) AddFolder(found.folders, Narrow(path));
     return found;
 }

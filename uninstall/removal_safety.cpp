@@ -89,6 +89,20 @@ std::vector<SplitPath> SplitEach(const std::vector<std::string>& paths) {
     return splits;
 }
 
+// The classes through which the system starts programs, opens folders or finds its own
+// objects: a key or value below one of them changes what every user's click runs.
+bool IsSystemClass(const std::string& name) {
+    static const char* const classes[] = {
+        "*",        "AllFilesystemObjects", "AppID",   "batfile", "CLSID",  "cmdfile", "comfile",  "Directory",
+        "Drive",    "exefile",              "Folder",  "htafile", "http",   "https",   "Interface", "JSFile",
+        "lnkfile",  "ms-settings",          "Msi.Package", "piffile", "regfile", "scrfile", "TypeLib",
+        "Unknown",  "VBSFile",              "WSFFile", "mscfile", "cplfile", "dllfile", "sysfile"};
+    for (const char* systemClass : classes) {
+        if (SameName(name, systemClass)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool SplitFullPath(const std::string& path, SplitPath& split, PathVerdict& verdict) {
@@ -175,7 +189,7 @@ const char* PathVerdictText(PathVerdict verdict) {
     case PathVerdict::BadCharacters: return "holds characters no file name may hold";
     case PathVerdict::ParentComponent: return "holds a \"..\" component";
     case PathVerdict::DriveRoot: return "a drive's root";
-    case PathVerdict::SystemFolder: return "in the Windows folder";
+    case PathVerdict::SystemFolder: return "in the Windows folder or another of the system's own folders";
     case PathVerdict::ProtectedFolder: return "a system or user folder, or a folder that holds one";
     }
     return "refused";
@@ -221,7 +235,7 @@ KeyVerdict CheckRemovableKey(const RegistryPath& key, const std::string& install
     const std::vector<std::string>& names = key.names;
     if (names.size() < 2) return KeyVerdict::NearHiveRoot;
     if (key.root == RegistryRoot::LocalMachine) {
-        for (const char* system : {"SYSTEM", "SAM", "SECURITY", "HARDWARE"}) {
+        for (const char* system : {"SYSTEM", "SAM", "SECURITY", "HARDWARE", "BCD00000000"}) {
             if (SameName(names[0], system)) return KeyVerdict::SystemKey;
         }
     }
@@ -234,6 +248,8 @@ KeyVerdict CheckRemovableKey(const RegistryPath& key, const std::string& install
     }
     if (!SameName(names[0], "SOFTWARE")) return KeyVerdict::Allowed;
     size_t vendor = names.size() > 2 && SameName(names[1], "WOW6432Node") ? 2 : 1;
+    if (SameName(names[vendor], "Policies")) return KeyVerdict::PolicyKey;
+    if (SameName(names[vendor], "Classes") && IsSystemClass(names[vendor + 1])) return KeyVerdict::SystemClass;
     if (!SameName(names[vendor], "Microsoft")) return KeyVerdict::Allowed;
     RegistryPath entry;
     SplitRegistryPath(std::string(LocalMachinePrefix) + UninstallKeyPath(installName), entry);
@@ -251,6 +267,8 @@ const char* KeyVerdictText(KeyVerdict verdict) {
     case KeyVerdict::NearHiveRoot: return "a registry root or a key directly under one";
     case KeyVerdict::SystemKey: return "one of the system's own keys";
     case KeyVerdict::MicrosoftKey: return "below SOFTWARE\\Microsoft and not this program's uninstall entry";
+    case KeyVerdict::PolicyKey: return "below SOFTWARE\\Policies, the administrators' policies";
+    case KeyVerdict::SystemClass: return "a class through which the system starts programs";
     }
     return "refused";
 }

@@ -12,7 +12,12 @@
 // Keys: only below "HKLM\" or "HKCU\", as the installer writes them; never a hive's root nor a key
 // directly under it (HKLM\SOFTWARE); under SOFTWARE\Microsoft only the Add/Remove Programs entry
 // of the log's own install name; nothing of the system's keys (HKLM\SYSTEM, SAM, SECURITY,
-// HARDWARE); SOFTWARE\Classes and SOFTWARE\WOW6432Node count as roots of their own.
+// HARDWARE, BCD00000000), of the policies (SOFTWARE\Policies) nor of the classes through which
+// the system starts programs; SOFTWARE\Classes and SOFTWARE\WOW6432Node count as roots of
+// their own.
+//
+// These rules are the second fence: the uninstall plan first confines every removal to what the
+// install made (log_trust.h).
 //
 // Portable: the protected folders of the running system are handed in by the caller.
 #pragma once
@@ -27,7 +32,7 @@ enum class PathVerdict {
     BadCharacters,    // wildcards, a stream (':'), control bytes, or " < > |
     ParentComponent,  // a ".." component, or a name of dots only
     DriveRoot,
-    SystemFolder,     // the Windows folder or anything below it
+    SystemFolder,     // the Windows folder or anything below it, or below Config.msi and the like
     ProtectedFolder,  // a protected folder itself, or a folder that holds one
 };
 
@@ -95,6 +100,8 @@ enum class KeyVerdict {
     NearHiveRoot,    // a hive root, a key directly under one, or the same for Classes and WOW6432Node
     SystemKey,       // below HKLM\SYSTEM, SAM, SECURITY or HARDWARE
     MicrosoftKey,    // below SOFTWARE\Microsoft, other than the install's own uninstall entry
+    PolicyKey,       // below SOFTWARE\Policies
+    SystemClass,     // below a class of SOFTWARE\Classes that starts programs (exefile, CLSID...)
 };
 
 // The verdict on removing the key keyText (or a value in it). installName is the log's; its

@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr char OutsideFolders[] = "outside the folders of the install";
+constexpr char NotCreatedKey[] = "not a key the install created";
+
 void Refuse(UndoPlan& plan, const std::string& entry, const char* reason) { plan.refused.push_back({entry, reason}); }
 
 // Adds path to list unless it was there already (case-insensitively: the same file on Windows)
@@ -20,15 +23,24 @@ void AddPath(UndoPlan& plan, std::vector<std::string>& list, std::set<std::strin
         Refuse(plan, path, PathVerdictText(verdict));
         return;
     }
+    if (!InScope(plan.scope, split)) {
+        Refuse(plan, path, OutsideFolders);
+        return;
+    }
     std::string normal = JoinPath(split);
     if (!seen.insert(UpperCase(normal)).second || IsKept(plan, split)) return;
     list.push_back(std::move(normal));
 }
 
-bool AddKey(UndoPlan& plan, const std::string& keyText, RegistryPath& key) {
+// A key to remove whole must also be one the install created; a value only passes the rules.
+bool AddKey(UndoPlan& plan, const std::string& keyText, RegistryPath& key, bool wholeKey) {
     KeyVerdict verdict = CheckRemovableKey(keyText, plan.installName, key);
     if (verdict != KeyVerdict::Allowed) {
         Refuse(plan, keyText, KeyVerdictText(verdict));
+        return false;
+    }
+    if (wholeKey && !InScope(plan.scope, key)) {
+        Refuse(plan, keyText, NotCreatedKey);
         return false;
     }
     return !IsKept(plan, key);
@@ -36,12 +48,15 @@ bool AddKey(UndoPlan& plan, const std::string& keyText, RegistryPath& key) {
 
 }  // namespace
 
-UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const ProtectedFolders& protectedFolders) {
-    return PlanUndo(log, removeUserData, SplitFolders(protectedFolders));
+UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const ProtectedFolders& protectedFolders,
+                  const RemovalScope& scope) {
+    return PlanUndo(log, removeUserData, SplitFolders(protectedFolders), scope);
 }
 
-UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const SplitProtectedFolders& protectedFolders) {
+UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const SplitProtectedFolders& protectedFolders,
+                  const RemovalScope& scope) {
     UndoPlan plan;
+    plan.scope = scope;
     plan.installName = log.installName;
     plan.hasUserData = !log.userDirectories.empty() || !log.userRegKeys.empty();
     plan.removesUserData = removeUserData;
@@ -65,7 +80,7 @@ UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const Spli
     std::set<std::string> seenValues;
     for (const LoggedRegValue& value : log.regValues) {
         RegistryPath key;
-        if (!AddKey(plan, value.key, key)) continue;
+        if (!AddKey(plan, value.key, key, false)) continue;
         if (seenValues.insert(UpperCase(KeyText(key) + "\n" + value.name)).second) plan.values.push_back({key, value.name});
     }
     std::set<std::string> seenKeys;
@@ -73,7 +88,7 @@ UndoPlan PlanUndo(const InstallLogContents& log, bool removeUserData, const Spli
     if (removeUserData) keyTexts.insert(keyTexts.end(), log.userRegKeys.begin(), log.userRegKeys.end());
     for (const std::string& keyText : keyTexts) {
         RegistryPath key;
-        if (AddKey(plan, keyText, key) && seenKeys.insert(UpperCase(KeyText(key))).second) plan.keys.push_back(key);
+        if (AddKey(plan, keyText, key, true) && seenKeys.insert(UpperCase(KeyText(key))).second) plan.keys.push_back(key);
     }
     std::vector<std::string> trees = log.uninstallDeltrees;
     if (removeUserData) trees.insert(trees.end(), log.userDirectories.begin(), log.userDirectories.end());
@@ -102,9 +117,12 @@ bool IsKept(const UndoPlan& plan, const RegistryPath& key) {
 }
 
 bool MayRemoveEmptyFolder(const UndoPlan& plan, const std::string& folder, const ProtectedFolders& protectedFolders) {
-    return CheckRemovablePath(folder, protectedFolders) == PathVerdict::Allowed && !IsKept(plan, folder);
+    SplitPath split;
+    return CheckRemovablePath(folder, SplitFolders(protectedFolders), split) == PathVerdict::Allowed &&
+           InScope(plan.scope, split) && !IsKept(plan, split);
 }
 
 bool MayRemoveEmptyKey(const UndoPlan& plan, const RegistryPath& key) {
-    return CheckRemovableKey(key, plan.installName) == KeyVerdict::Allowed && !IsKept(plan, key);
+    return CheckRemovableKey(key, plan.installName) == KeyVerdict::Allowed && InScope(plan.scope, key) &&
+           !IsKept(plan, key);
 }

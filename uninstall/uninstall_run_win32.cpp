@@ -10,6 +10,8 @@
 #include "uninstall/exit_codes.h"
 #include "uninstall/handoff_win32.h"
 #include "uninstall/install_log_reader.h"
+#include "uninstall/install_record_win32.h"
+#include "uninstall/log_trust.h"
 #include "uninstall/protected_folders_win32.h"
 #include "uninstall/removal_win32.h"
 #include "uninstall/uninstall_page_win32.h"
@@ -68,12 +70,22 @@ int RunUninstall(const UninstallArguments& arguments, const std::string& deferre
         if (!silent) MessageBoxUtf8(nullptr, texts.logError + "\n\n" + error, texts.title, MB_OK | MB_ICONERROR);
         return finish(status == LogFileStatus::NotALog ? ExitNotALog : ExitLogUnreadable);
     }
+    // Every uninstall is checked, elevated or not: the entry is written only by the elevated
+    // installer, and a run that cannot tell a changed log from a good one must not go on.
+    InstallRecord record = ReadInstallRecord(log.installName, arguments.logPath);
+    LogTrust trust = CheckLogTrust(record, arguments.logPath, log);
+    if (!MayUninstall(trust)) {
+        if (!silent) MessageBoxUtf8(nullptr, texts.logError + "\n\n" + LogTrustText(trust), texts.title, MB_OK | MB_ICONERROR);
+        return finish(ExitLogNotTrusted);
+    }
     if (!silent && !Ask(texts, texts.confirm)) return finish(ExitDeclined);
     bool removeUserData = false;
     if (!silent && (!log.userDirectories.empty() || !log.userRegKeys.empty())) removeUserData = Ask(texts, texts.userData);
 
     ProtectedFolders protectedFolders = FindProtectedFolders();
-    UndoPlan plan = PlanUndo(log, removeUserData, protectedFolders);
+    SplitProtectedFolders splitFolders = SplitFolders(protectedFolders);
+    UndoPlan plan = PlanUndo(log, removeUserData, splitFolders,
+                             ScopeOfInstall(log, record, trust, arguments.logPath, splitFolders));
     UninstallPage page;
     if (!silent) OpenUninstallPage(page, texts, plan.Steps());
     RemovalContext context;

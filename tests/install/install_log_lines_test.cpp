@@ -25,6 +25,7 @@ TEST(InstallLogLines, EveryKind) {
          "\t<UninstallDelRegKey>HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zel&apos;s</UninstallDelRegKey>"},
         {LogLine::ShortcutLink, "C:\\Menu\\Zel\\Play", "\t<File>C:\\Menu\\Zel\\Play.lnk</File>"},
         {LogLine::ShortcutUrl, "C:\\Menu\\Zel\\Web  Site", "\t<File>C:\\Menu\\Zel\\Web &nbsp;Site.url</File>"},
+        {LogLine::CreatedRegKey, "HKLM\\Software\\Zel & Co", "\t<CreatedRegKey>HKLM\\Software\\Zel &amp; Co</CreatedRegKey>"},
         {LogLine::End, "", "</InstallLog>"},
     };
     for (const auto& [kind, value, line] : cases) EXPECT_EQ(FormatLogLine(kind, value), line) << line;

@@ -31,6 +31,7 @@ std::string FullLog() {
         FormatLogLine(LogLine::RegKey, "HKCU\\Software\\Zel"),
         FormatLogLine(LogLine::RegName, ""),
         FormatLogLine(LogLine::RegValueEnd),
+        FormatLogLine(LogLine::CreatedRegKey, "HKCU\\Software\\Zel"),
         FormatLogLine(LogLine::RegValueBegin),
         FormatLogLine(LogLine::RegKey, "HKLM\\SOFTWARE\\Zel"),
         FormatLogLine(LogLine::RegName, "Path"),
@@ -77,6 +78,7 @@ TEST(InstallLogReader, ReadsBackEveryLineTheInstallerWrites) {
     EXPECT_EQ(log.regValues[0].name, "");
     EXPECT_EQ(log.regValues[1].key, "HKLM\\SOFTWARE\\Zel");
     EXPECT_EQ(log.regValues[1].name, "Path");
+    EXPECT_EQ(log.createdRegKeys, std::vector<std::string>{"HKCU\\Software\\Zel"});
 }
 
 // A log cut at any byte (the installer killed while writing) gives what its whole lines say:
