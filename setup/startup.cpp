@@ -97,16 +97,16 @@ int ReadPayload(InstallerState& state) {
     if (!payload.hasCabinet) state.CabinetRange.length = 0;  // cfg\ then fails to unpack
     // The Workspace holds what is unpacked of cfg\. It used to hold a copy of the cabinet too,
     // and the messages for a Workspace that cannot be made still name that copy.
-    std::string message;
-    if (!MakeWorkspaceName(state.Workspace)) {
+    std::string message, parent, tried;
+    if (!WorkspaceParent(parent)) {
         message = SetupText(TextId::WorkspaceUnnamed);
-    } else if (!MakeWorkspace(state.Workspace)) {
-        message = SetupText(TextId::WorkspaceFailed, {{"path", state.Workspace + "\\files.cab"}});
+    } else if (!MakeWorkspace(parent, state.Workspace, tried)) {
+        message = SetupText(TextId::WorkspaceFailed, {{"path", tried + "\\files.cab"}});
     }
     if (!message.empty()) {
+        // What has the name tried is not ours: it stays.
         FatalMessage(message);
         FatalMessage(SetupText(TextId::PayloadUnreadable));
-        if (!state.Workspace.empty()) RemoveTree(state.Workspace);
         return ExitPayloadUnreadable;
     }
     return -1;

@@ -27,17 +27,18 @@ bool ParseUninstallArguments(const std::vector<std::string>& arguments, Uninstal
         if (SameSwitch(argument, "/S")) {
             parsed.silent = true;
         } else if (SameSwitch(argument, "/HANDOFF")) {
-            if (i + 3 >= arguments.size()) {
-                error = "/HANDOFF needs a process, a pipe and a program";
+            if (i + 4 >= arguments.size()) {
+                error = "/HANDOFF needs a process, a pipe, a file and a program";
                 return false;
             }
-            if (!ReadHandle(arguments[i + 1], parsed.firstProcess) || !ReadHandle(arguments[i + 2], parsed.resultPipe)) {
-                error = "/HANDOFF needs two handle numbers";
+            if (!ReadHandle(arguments[i + 1], parsed.firstProcess) || !ReadHandle(arguments[i + 2], parsed.resultPipe) ||
+                !ReadHandle(arguments[i + 3], parsed.copyFile)) {
+                error = "/HANDOFF needs three handle numbers";
                 return false;
             }
-            parsed.firstProgram = arguments[i + 3];
+            parsed.firstProgram = arguments[i + 4];
             parsed.handedOff = true;
-            i += 3;
+            i += 4;
         } else if (!argument.empty() && argument[0] == '/') {
             error = "unknown switch '" + argument + "' (uninstall.exe [/S] [LOG])";
             return false;
@@ -56,6 +57,6 @@ std::string HandoffCommandLine(const std::string& copyProgram, const UninstallAr
     if (parsed.silent) line += " /S";
     line += " " + QuoteArgument(parsed.logPath);
     line += " /HANDOFF " + std::to_string(parsed.firstProcess) + " " + std::to_string(parsed.resultPipe) + " " +
-            QuoteArgument(parsed.firstProgram);
+            std::to_string(parsed.copyFile) + " " + QuoteArgument(parsed.firstProgram);
     return line;
 }

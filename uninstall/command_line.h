@@ -18,6 +18,7 @@ struct UninstallArguments {
     bool handedOff = false;         // this process is the copy in TMP
     uintptr_t firstProcess = 0;     // the first process: the copy removes its file once it ended
     uintptr_t resultPipe = 0;       // where the copy writes the exit code for the first process
+    uintptr_t copyFile = 0;         // the copy's own file, open to be deleted when the copy ends
     std::string firstProgram;       // the first process's program file
 };
 

@@ -78,7 +78,11 @@ RemovalScope ScopeOfInstall(const InstallLogContents& log, const InstallRecord& 
                               SplitsTo(record.installFolder, installFolder) && installFolder.names.size() > 1 &&
                               IsAtOrBelow(logSplit, installFolder);
     AddFolder(scope, logInInstallFolder ? record.installFolder : DirectoryPart(logPath), protectedFolders);
-    if (record.found && (logInInstallFolder || SamePath(record.logPath, logPath))) AddKey(scope, entry);
+    // An install of today killed before its end: the entry names this log, and the group it
+    // records is as much the administrator's as the install folder.
+    const bool namesThisLog = record.found && SamePath(record.logPath, logPath);
+    if (namesThisLog) AddFolder(scope, record.startMenuGroup, protectedFolders);
+    if (logInInstallFolder || namesThisLog) AddKey(scope, entry);
     return scope;
 }
 
@@ -95,6 +99,15 @@ bool InScope(const RemovalScope& scope, const SplitPath& path) {
 bool InScope(const RemovalScope& scope, const RegistryPath& key) {
     for (const RegistryPath& reach : scope.keys) {
         if (IsAtOrBelow(key, reach)) return true;
+    }
+    return false;
+}
+
+bool HoldsReach(const RemovalScope& scope, const SplitPath& folder) {
+    for (const std::vector<SplitPath>* list : {&scope.folders, &scope.files}) {
+        for (const SplitPath& path : *list) {
+            if (IsAtOrBelow(path, folder)) return true;
+        }
     }
     return false;
 }

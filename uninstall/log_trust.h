@@ -11,10 +11,11 @@
 //     is removed.
 //   - Unrecorded: the entry records no digest (an install older than the digest, or one killed
 //     before its end), or there is no entry at all. The removals reach only the install folder
-//     the entry records, and only when the log lies in it; otherwise only the folder that holds
-//     the log (an install killed before its registry step keeps its log there). Of the keys
-//     only the Add/Remove entry, when it names this log or the log lies in its folder: a key the
-//     log names may have stood before the install, and an older log cannot say.
+//     the entry records, and only when the log lies in it (and the Start-menu group the entry
+//     records, when it names this log); otherwise only the folder that holds the log (an install
+//     killed before its registry step keeps its log there). Of the keys only the Add/Remove
+//     entry, when it names this log or the log lies in its folder: a key the log names may have
+//     stood before the install, and a log without digest cannot say.
 // Every path and key inside that reach still passes the removal rules (removal_safety.h), the
 // second fence. Portable: the Win32 side reads the entry.
 #pragma once
@@ -63,3 +64,6 @@ RemovalScope ScopeOfInstall(const InstallLogContents& log, const InstallRecord& 
 
 bool InScope(const RemovalScope& scope, const SplitPath& path);
 bool InScope(const RemovalScope& scope, const RegistryPath& key);
+// Whether folder is or holds a folder or file of the scope: the folders above the install
+// folder and the shortcuts, which may go once removals leave them empty.
+bool HoldsReach(const RemovalScope& scope, const SplitPath& folder);

@@ -39,7 +39,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         return ExitUsage;
     }
     std::string program = ProgramPath();
-    if (arguments.handedOff) return RunUninstall(arguments, arguments.firstProgram, false);
+    if (arguments.handedOff) {
+        int code = RunUninstall(arguments, arguments.firstProgram, false);
+        LeaveCopyFolder(arguments);
+        return code;
+    }
     if (arguments.logPath.empty()) arguments.logPath = DirectoryPart(program) + "\\install.log";
     arguments.logPath = FullPath(arguments.logPath);
     int exitCode = 0;

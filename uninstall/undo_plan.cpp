@@ -119,7 +119,7 @@ bool IsKept(const UndoPlan& plan, const RegistryPath& key) {
 bool MayRemoveEmptyFolder(const UndoPlan& plan, const std::string& folder, const ProtectedFolders& protectedFolders) {
     SplitPath split;
     return CheckRemovablePath(folder, SplitFolders(protectedFolders), split) == PathVerdict::Allowed &&
-           InScope(plan.scope, split) && !IsKept(plan, split);
+           (InScope(plan.scope, split) || HoldsReach(plan.scope, split)) && !IsKept(plan, split);
 }
 
 bool MayRemoveEmptyKey(const UndoPlan& plan, const RegistryPath& key) {

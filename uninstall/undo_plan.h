@@ -59,7 +59,8 @@ bool IsKept(const UndoPlan& plan, const std::string& path);
 bool IsKept(const UndoPlan& plan, const SplitPath& path);
 bool IsKept(const UndoPlan& plan, const RegistryPath& key);
 
-// Whether a folder that removals left empty may go too: it lies in the plan's scope, the removal
-// rules allow it and the plan does not keep it. The same for an empty key.
+// Whether a folder that removals left empty may go too: it lies in the plan's scope or holds
+// part of it (the folders above the install folder), the removal rules allow it and the plan
+// does not keep it. The same for an empty key, which must lie in the scope.
 bool MayRemoveEmptyFolder(const UndoPlan& plan, const std::string& folder, const ProtectedFolders& protectedFolders);
 bool MayRemoveEmptyKey(const UndoPlan& plan, const RegistryPath& key);

@@ -36,7 +36,8 @@ TEST(UninstallCommandLine, Switches) {
     EXPECT_EQ(parsed.logPath, "C:\\x.log");
     EXPECT_FALSE(parsed.handedOff);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"/Q"}, {"a.log", "b.log"}, {"/HANDOFF", "1", "2"}, {"/HANDOFF", "x", "2", "p"}, {"/HANDOFF", "0", "2", "p"}}) {
+             {"/Q"}, {"a.log", "b.log"}, {"/HANDOFF", "1", "2", "3"}, {"/HANDOFF", "x", "2", "3", "p"},
+             {"/HANDOFF", "0", "2", "3", "p"}, {"/HANDOFF", "1", "2", "0", "p"}}) {
         EXPECT_FALSE(ParseUninstallArguments(bad, parsed, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }
@@ -48,6 +49,7 @@ TEST(UninstallCommandLine, TheHandoffLineReadsBackToTheSameArguments) {
     first.logPath = "C:\\My \"Games\"\\Zel\\";
     first.firstProcess = 0x1234;
     first.resultPipe = 88;
+    first.copyFile = 92;
     first.firstProgram = "C:\\My Games\\Zel\\uninstall.exe";
     std::vector<std::string> arguments = SplitCommandLine(HandoffCommandLine("C:\\Temp\\zel u.exe", first));
     ASSERT_FALSE(arguments.empty());
@@ -60,6 +62,7 @@ TEST(UninstallCommandLine, TheHandoffLineReadsBackToTheSameArguments) {
     EXPECT_EQ(copy.logPath, first.logPath);
     EXPECT_EQ(copy.firstProcess, first.firstProcess);
     EXPECT_EQ(copy.resultPipe, first.resultPipe);
+    EXPECT_EQ(copy.copyFile, first.copyFile);
     EXPECT_EQ(copy.firstProgram, first.firstProgram);
 }
 

@@ -107,15 +107,16 @@ TEST(UndoPlan, RefusedEntriesAreListedAndLeftOut) {
                            "C:\\Windows", "C:\\Games\\Zel\\..\\..", "Games", "C:\\Users\\player"}));
 }
 
-// What removals leave empty goes only inside the install's reach, where the rules allow it and
-// the player's data is not: the folder above the install folder and a key the install did not
-// create stay.
+// What removals leave empty goes only inside the install's reach or above it, where the rules
+// allow it and the player's data is not: a folder beside the install folder and a key the
+// install did not create stay.
 TEST(UndoPlan, EmptyFoldersAndKeysGoOnlyWhereTheRulesAllow) {
     UndoPlan plan = PlanUndo(DemoLog(), false, Folders(), Scope(DemoLog()));
     EXPECT_TRUE(MayRemoveEmptyFolder(plan, "C:\\Games\\Zel", Folders()));
     EXPECT_TRUE(MayRemoveEmptyFolder(plan, "C:\\Menu\\Zel", Folders()));
-    EXPECT_FALSE(MayRemoveEmptyFolder(plan, "C:\\Games", Folders()));
-    EXPECT_FALSE(MayRemoveEmptyFolder(plan, "C:\\Menu", Folders()));
+    EXPECT_TRUE(MayRemoveEmptyFolder(plan, "C:\\Games", Folders()));  // above the install folder
+    EXPECT_FALSE(MayRemoveEmptyFolder(plan, "C:\\Games\\Other", Folders()));
+    EXPECT_FALSE(MayRemoveEmptyFolder(plan, "C:\\Other", Folders()));
     EXPECT_FALSE(MayRemoveEmptyFolder(plan, "C:\\Games\\Zel\\saves", Folders()));
     EXPECT_FALSE(MayRemoveEmptyFolder(plan, "C:\\Program Files", Folders()));
     EXPECT_FALSE(MayRemoveEmptyFolder(plan, "C:\\", Folders()));

@@ -151,27 +151,65 @@ TEST_F(StubStartup, TruncatedInstaller) {
     EXPECT_TRUE(IsEmptyFolder(tmp_));
 }
 
-// The Workspace is made in the folder TMP names (also in double quotes), under the first free
-// number, and holds nothing of the cabinet, which is read inside the installer: while the
-// unpacking of a cabinet that is no cabinet fails, the folder is there and empty; after the
-// run it is gone.
+// The folders in tmp whose names start with "zelcfg", but for the one named skip.
+std::vector<std::string> WorkspacesIn(const std::string& tmp, const std::string& skip) {
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((tmp + "\\zelcfg*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        if (skip != entry.cFileName) found.push_back(tmp + "\\" + entry.cFileName);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+// The Workspace is made in the folder TMP names (also in double quotes), fresh, under a name of
+// its own: a folder planted at the old predictable name is neither used nor touched. It holds
+// nothing of the cabinet, which is read inside the installer: while the unpacking of a cabinet
+// that is no cabinet fails, the folder is there and empty; after the run it is gone.
 TEST_F(StubStartup, TheWorkspaceInTmpHoldsNoCopyOfTheCabinet) {
     std::string exe = root_ + "\\setup.exe";
     WriteBytes(exe, StubImage() + Record(CabinetRecord, std::string(4096 * 2 + 1, 'k')));
-    CreateDirectoryA((tmp_ + "\\zelcfg0").c_str(), nullptr);  // taken: the next number is used
+    CreateDirectoryA((tmp_ + "\\zelcfg0").c_str(), nullptr);  // another user's, at the old name
     RobotProcess process;
     ASSERT_TRUE(StartProgram(exe, {"TMP=\"" + tmp_ + "\""}, process));
     HWND box = WaitForWindow(process, nullptr, "#32770", 20000);  // the Prepare page or the error
     ASSERT_TRUE(box != nullptr);
-    const DWORD attributes = GetFileAttributesA((tmp_ + "\\zelcfg1").c_str());
+    std::vector<std::string> workspaces = WorkspacesIn(tmp_, "zelcfg0");
+    ASSERT_EQ(workspaces.size(), 1u);
+    const DWORD attributes = GetFileAttributesA(workspaces[0].c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
-    EXPECT_TRUE(IsEmptyFolder(tmp_ + "\\zelcfg1"));
+    EXPECT_TRUE(IsEmptyFolder(workspaces[0]));
+    EXPECT_TRUE(IsEmptyFolder(tmp_ + "\\zelcfg0"));
     std::vector<SeenBox> boxes;
     DWORD code = 0;
     ASSERT_TRUE(AnswerBoxesUntilExit(process, 30000, boxes, code, IDCANCEL));
     EXPECT_EQ(code, 10u);
-    EXPECT_EQ(GetFileAttributesA((tmp_ + "\\zelcfg1").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(workspaces[0].c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesA((tmp_ + "\\zelcfg0").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The Workspace gets rights for administrators and SYSTEM alone when it is made: the run log
+// says which descriptor was handed to the call that made it, and what the system holds then.
+// Wine 8 keeps no file DACL (it reads back the entries it makes up itself), so only the
+// descriptor handed over can be checked here; on Windows the two agree.
+TEST_F(StubStartup, TheWorkspaceIsMadeWithRightsForAdministratorsAlone) {
+    std::string exe = root_ + "\\setup.exe", runLog = root_ + "\\run.log";
+    WriteBytes(exe, StubImage() + Record(CabinetRecord, "MSCF not really"));
+    RobotProcess process;
+    ASSERT_TRUE(StartCommandLine("\"" + exe + "\" /LOG=\"" + runLog + "\"", {"TMP=" + tmp_}, process));
+    std::vector<SeenBox> boxes;
+    DWORD code = 0;
+    ASSERT_TRUE(AnswerBoxesUntilExit(process, 30000, boxes, code, IDCANCEL));
+    const std::string log = ReadTestFile(runLog);
+    const std::string made = "made with the rights D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY); the system holds ";
+    size_t at = log.find(made);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.rfind("Workspace " + tmp_ + "\\zelcfg", at), std::string::npos) << log;
+    std::string held = log.substr(at + made.size(), log.find_first_of("\r\n", at) - at - made.size());
+    RecordProperty("AccessListReadBack", held);
+    std::printf("the system holds for the Workspace: %s\n", held.c_str());
 }
 
 // A Workspace whose name would not fit the path buffers cannot be made: TMP names a folder

@@ -4,6 +4,8 @@
 
 #include "driver/workspace.h"
 #include "tests/common/test_files.h"
+#include "tests/uninstall/uninstall_robot.h"
+#include "text/wide.h"
 
 namespace {
 
@@ -40,31 +42,87 @@ TEST(RemoveTree, RefusesShortAndMissingFolders) {
     EXPECT_FALSE(RemoveTree(TestFilePath("missing")));
 }
 
-TEST(MakeWorkspaceName, TakesTheFirstFreeNumberInTmp) {
+// The folder TMP names, with the Workspace made in it as another user would wish: the old
+// predictable names taken by a folder and a file of theirs. The Workspace is a fresh folder of
+// an unguessable name, another on each run, and what was planted is neither used nor touched.
+// Where TMP names no folder, the system's temporary folder takes its place, never the drive's
+// root or the current folder.
+TEST(MakeWorkspace, AFreshUnguessableFolderAndNothingPlantedIsUsed) {
     std::string tmp = TestFilePath("tmp");
     RemoveTree(tmp);
     CreateDirectoryA(tmp.c_str(), nullptr);
     CreateDirectoryA((tmp + "\\zelcfg0").c_str(), nullptr);
+    WriteBytes(tmp + "\\zelcfg0\\install.xml", "planted");
     WriteBytes(tmp + "\\zelcfg1", "a file takes the name too");
     char saved[1024];
     DWORD savedLength = GetEnvironmentVariableA("TMP", saved, sizeof saved);
 
-    std::string name;
-    SetEnvironmentVariableA("TMP", (tmp + "\\").c_str());
-    EXPECT_TRUE(MakeWorkspaceName(name));
-    EXPECT_EQ(name, tmp + "\\zelcfg2");
-    EXPECT_FALSE(Exists(name));  // only the name is made
-
-    SetEnvironmentVariableA("TMP", ("\"" + tmp + "\"").c_str());
-    EXPECT_TRUE(MakeWorkspaceName(name));
-    EXPECT_EQ(name, tmp + "\\zelcfg2");
+    const struct {
+        std::string tmp;
+        std::string parent;
+    } cases[] = {
+        {tmp + "\\", tmp + "\\"},
+        {"\"" + tmp + "\"", tmp + "\\"},
+        {tmp, tmp + "\\"},
+    };
+    std::vector<std::string> made;
+    for (const auto& test : cases) {
+        SetEnvironmentVariableA("TMP", test.tmp.c_str());
+        std::string parent, workspace, tried;
+        ASSERT_TRUE(WorkspaceParent(parent)) << test.tmp;
+        EXPECT_EQ(parent, test.parent);
+        ASSERT_TRUE(MakeWorkspace(parent, workspace, tried)) << test.tmp;
+        EXPECT_EQ(workspace, tried);
+        std::string name = workspace.substr(parent.size());
+        EXPECT_EQ(name.size(), 6u + 32u) << name;
+        EXPECT_EQ(name.rfind("zelcfg", 0), 0u) << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 6), std::string::npos) << name;
+        EXPECT_NE(GetFileAttributesA(workspace.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+        for (const std::string& earlier : made) EXPECT_NE(workspace, earlier);
+        made.push_back(workspace);
+    }
+    EXPECT_EQ(ReadTestFile(tmp + "\\zelcfg0\\install.xml"), "planted");
+    EXPECT_EQ(ReadTestFile(tmp + "\\zelcfg1"), "a file takes the name too");
 
     SetEnvironmentVariableA("TMP", (tmp + "\\does-not-exist").c_str());
-    EXPECT_TRUE(MakeWorkspaceName(name));
-    EXPECT_EQ(name.rfind("\\zelcfg", 0), 0u);  // the root of the current drive
+    std::string parent;
+    ASSERT_TRUE(WorkspaceParent(parent));
+    wchar_t system[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, system);
+    EXPECT_EQ(parent, Narrow(system));
+    EXPECT_NE(parent, "\\");
+    EXPECT_NE(parent, ".\\");
 
     SetEnvironmentVariableA("TMP", savedLength ? saved : nullptr);
+    for (const std::string& workspace : made) EXPECT_TRUE(RemoveTree(workspace));
     RemoveTree(tmp);
+}
+
+// A folder in the Workspace may be a link another user made to a folder of theirs or of the
+// system: removing the Workspace removes the link and nothing it points to. Wine shows a host's
+// symbolic link to a folder as a reparse point, as Windows shows a junction.
+TEST(RemoveTree, RemovesALinkAndNothingThroughIt) {
+    std::string root = TestFilePath("linked"), outside = TestFilePath("outside");
+    RemoveHostTree(root);
+    RemoveHostTree(outside);
+    CreateDirectoryA(root.c_str(), nullptr);
+    CreateDirectoryA(outside.c_str(), nullptr);
+    WriteBytes(outside + "\\keep.txt", "outside the tree");
+    WriteBytes(root + "\\a.txt", "in the tree");
+    if (!MakeHostLink(outside, root + "\\link")) GTEST_SKIP() << "no links can be made here";
+    if (!(GetFileAttributesA((root + "\\link").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveHostTree(root);
+        GTEST_SKIP() << "the link shows as a plain folder here";
+    }
+    EXPECT_TRUE(RemoveTree(root));
+    EXPECT_FALSE(Exists(root));
+    EXPECT_EQ(ReadTestFile(outside + "\\keep.txt"), "outside the tree");
+    // The Workspace itself replaced by a link: the link goes, its target stays.
+    ASSERT_TRUE(MakeHostLink(outside, root));
+    RemoveTree(root);
+    EXPECT_EQ(ReadTestFile(outside + "\\keep.txt"), "outside the tree");
+    RemoveHostTree(root);
+    RemoveHostTree(outside);
 }
 
 }  // namespace
