@@ -13,11 +13,11 @@ namespace {
 
 enum RegValueType { TypeText = 0, TypeDword = 1, TypeBinary = 2 };
 
-// The Add/Remove Programs entry this run wrote, below HKEY_LOCAL_MACHINE; empty until then.
-std::string& WrittenUninstallKey() {
-    static std::string path;
-    return path;
-}
+// The Add/Remove Programs entry this run wrote, below HKEY_LOCAL_MACHINE; empty until then. Made
+// before any thread starts (a first-use local static would bring the run-time's thread library
+// into the installer for its guard).
+std::string TheWrittenUninstallKey;
+std::string& WrittenUninstallKey() { return TheWrittenUninstallKey; }
 
 // The topmost key of path below root that is missing; empty when the whole path exists (or a
 // key on the way cannot be read, which then counts as existing: the uninstall must not remove a

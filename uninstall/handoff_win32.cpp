@@ -167,6 +167,8 @@ void LeaveCopyFolder(const UninstallArguments& arguments) {
     // Beside the folder, in TMP, under the folder's own unguessable name: the running program's
     // file may be renamed though not removed, and the handle removes it under its new name.
     if (RenameOpenFile(file, folder + ".exe")) {
+        // The copy was started in its folder; a process's current folder cannot be removed.
+        SetCurrentDirectoryW(WidePath(DirectoryPart(folder) + "\\").c_str());
         RemoveDirectoryW(WidePath(folder).c_str());
     } else {
         // The folder is only the copy's: it goes at the restart, with the copy's file long gone.

@@ -27,11 +27,10 @@ std::string ReadText(HKEY key, const char* name) {
     return Narrow(value);
 }
 
-InstallRecord ReadView(const std::string& installName, REGSAM view) {
+InstallRecord ReadEntry(const std::string& keyPath, REGSAM view) {
     InstallRecord record;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(UninstallKeyPath(installName)).c_str(), 0, KEY_QUERY_VALUE | view, &key) !=
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(keyPath).c_str(), 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS) {
         return record;
     }
     record.found = true;
@@ -43,16 +42,53 @@ InstallRecord ReadView(const std::string& installName, REGSAM view) {
     return record;
 }
 
+// The registry views an entry may lie in: the process's own, then both explicitly.
+constexpr REGSAM Views[] = {0, KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+
+// An entry, under any name, that records a digest for logPath.
+bool FindEntryOfLog(const std::string& logPath, InstallRecord& found) {
+    for (REGSAM view : Views) {
+        HKEY parent = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(UninstallKeyParent).c_str(), 0, KEY_ENUMERATE_SUB_KEYS | view, &parent) !=
+            ERROR_SUCCESS) {
+            continue;
+        }
+        wchar_t name[256];
+        for (DWORD index = 0;; ++index) {
+            DWORD length = 256;
+            LONG result = RegEnumKeyExW(parent, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+            if (result == ERROR_MORE_DATA) continue;
+            if (result != ERROR_SUCCESS) break;
+            InstallRecord record = ReadEntry(UninstallKeyPath(Narrow(std::wstring_view(name, length))), view);
+            if (RecordsDigestOf(record, logPath)) {
+                RegCloseKey(parent);
+                found = record;
+                return true;
+            }
+        }
+        RegCloseKey(parent);
+    }
+    return false;
+}
+
 }  // namespace
 
 InstallRecord ReadInstallRecord(const std::string& installName, const std::string& logPath) {
-    if (installName.empty() || installName.find('\\') != std::string::npos) return InstallRecord();
     InstallRecord best;
-    for (REGSAM view : {REGSAM(0), REGSAM(KEY_WOW64_64KEY), REGSAM(KEY_WOW64_32KEY)}) {
-        InstallRecord record = ReadView(installName, view);
-        if (!record.found) continue;
-        if (RecordsDigestOf(record, logPath)) return record;
-        if (!best.found || (best.logDigest.empty() && !record.logDigest.empty())) best = record;
+    if (!installName.empty() && installName.find('\\') == std::string::npos) {
+        for (REGSAM view : Views) {
+            InstallRecord record = ReadEntry(UninstallKeyPath(installName), view);
+            if (!record.found) continue;
+            if (RecordsDigestOf(record, logPath)) return record;
+            if (!best.found || (best.logDigest.empty() && !record.logDigest.empty())) best = record;
+        }
+    }
+    // No entry of that name vouches for this log: one under another name may, and then the log's
+    // name was changed (or borrowed), which the check must see.
+    InstallRecord other;
+    if (FindEntryOfLog(logPath, other)) {
+        other.underLogsName = false;
+        return other;
     }
     return best;
 }

@@ -7,7 +7,8 @@
 #include "uninstall/log_trust.h"
 
 // The entry below HKEY_LOCAL_MACHINE in either registry view (a 32-bit installer on 64-bit
-// Windows writes the 32-bit one): the one that records a digest for logPath, else one that
-// records any digest, else any. Not found for an empty name or one that reaches below another
-// entry (a '\' in it).
+// Windows writes the 32-bit one): the one that records a digest for logPath, else, when another
+// entry records one for logPath, that entry (marked as not the name's), else the name's entry
+// that records any digest, else any. The name's entry is not looked for when the name is empty
+// or reaches below another entry (a '\' in it).
 InstallRecord ReadInstallRecord(const std::string& installName, const std::string& logPath);

@@ -44,6 +44,7 @@ bool RecordsDigestOf(const InstallRecord& record, const std::string& logPath) {
 LogTrust CheckLogTrust(const InstallRecord& record, const std::string& logPath, const InstallLogContents& log) {
     if (!record.found || record.logDigest.empty()) return LogTrust::Unrecorded;
     if (!RecordsDigestOf(record, logPath)) return LogTrust::OtherLog;
+    if (!record.underLogsName) return LogTrust::Changed;
     return UpperCase(record.logDigest) == UpperCase(log.sha256) ? LogTrust::Verified : LogTrust::Changed;
 }
 

@@ -7,8 +7,9 @@
 //     removals reach the install folder, the Start-menu group and the shortcuts the log names;
 //     the keys the install created (its CreatedRegKey lines) and its Add/Remove entry.
 //   - Changed or OtherLog: the entry records a digest, but of other bytes or for another log (a
-//     log changed after the install, or an InstallName borrowed from another install). Nothing
-//     is removed.
+//     log changed after the install, or an InstallName borrowed from another install), or the
+//     entry that records this log is not the one its InstallName names (a changed name, which
+//     would otherwise escape the check). Nothing is removed.
 //   - Unrecorded: the entry records no digest (an install older than the digest, or one killed
 //     before its end), or there is no entry at all. The removals reach only the install folder
 //     the entry records, and only when the log lies in it (and the Start-menu group the entry
@@ -33,6 +34,8 @@ struct InstallRecord {
     std::string logPath;         // the log the install wrote; empty in older entries
     std::string logDigest;       // its SHA-256 in hex; empty until the log was complete
     std::string startMenuGroup;  // the shortcuts' folder; empty in older entries
+    bool underLogsName = true;   // the entry of the log's InstallName; false: found as the one
+                                 // entry that records this log, under another name
 };
 
 enum class LogTrust {

@@ -1,7 +1,7 @@
 // Hostile logs: a log names the drive's root, the Windows folder, paths with "..", a path too
 // long, registry roots and other programs' keys, a line of a megabyte, and a folder tree holding
 // links to a folder and a file outside it. The real uninstall.exe, run with /S, removes what the
-// log may name and nothing else.
+// log may name and nothing else; with no install's entry behind the log, no key at all.
 #include "install/install_log_lines.h"
 #include "tests/e2e/wizard_fixture.h"
 #include "tests/uninstall/uninstall_robot.h"
@@ -54,10 +54,14 @@ TEST_F(HostileLog, RemovesNothingOutsideWhatItMay) {
     log += Line(LogLine::File, "C:\\" + std::string(100000, 'y'));
     log += std::string(1 << 20, '<') + "\r\n";
     log += Line(LogLine::End);
-    WriteBytes(bin + "hostile.log", log);
+    // No install's entry vouches for this log: its removals reach only the folder that holds it,
+    // here the one that holds the tree and the folder outside it, so that the rules and the walk
+    // past links are what stop them.
+    const std::string hostileLog = folder_ + "\\hostile.log";
+    WriteBytes(hostileLog, log);
 
     RobotProcess first;
-    ASSERT_TRUE(StartCommandLine("\"" + bin + "uninstall.exe\" /S \"" + bin + "hostile.log\"", {"TMP=" + folder_ + "\\tmp"},
+    ASSERT_TRUE(StartCommandLine("\"" + bin + "uninstall.exe\" /S \"" + hostileLog + "\"", {"TMP=" + folder_ + "\\tmp"},
                                  first));
     RobotProcess copy;
     bool haveCopy = FindChildProcess(first, copy, 20000);
@@ -82,10 +86,13 @@ TEST_F(HostileLog, RemovesNothingOutsideWhatItMay) {
     }
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, otherEntry.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, ownKey.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);  // its own key went
+    // A key no entry says the install created stays.
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, ownKey.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    SHDeleteKeyA(HKEY_CURRENT_USER, ownKey.c_str());
     // The uninstaller and its log are gone, and the copy it ran from TMP.
     EXPECT_FALSE(FileExists(bin + "uninstall.exe"));
-    EXPECT_FALSE(FileExists(bin + "hostile.log"));
+    EXPECT_FALSE(FileExists(hostileLog));
     EXPECT_TRUE(WaitUntilNoCopyIn(folder_ + "\\tmp", 10000));
     SHDeleteKeyA(HKEY_LOCAL_MACHINE, otherEntry.c_str());
     EXPECT_TRUE(RemoveHostTree(folder_));

@@ -229,6 +229,8 @@ TEST(LogTrust, TheEntryMustRecordThisLogAndItsDigest) {
     noDigest.logDigest.clear();
     otherLog.logPath = "C:\\Games\\Other\\install.log";
     changed.logDigest = "00fe";
+    InstallRecord renamed = DemoRecord();
+    renamed.underLogsName = false;
     const struct {
         const char* name;
         InstallRecord record;
@@ -242,6 +244,7 @@ TEST(LogTrust, TheEntryMustRecordThisLogAndItsDigest) {
         {"another install's entry", otherLog, "C:\\Games\\Zel\\install.log", LogTrust::OtherLog},
         {"a copy of the log elsewhere", DemoRecord(), "C:\\Temp\\install.log", LogTrust::OtherLog},
         {"changed bytes", changed, "C:\\Games\\Zel\\install.log", LogTrust::Changed},
+        {"its entry under another name than the log's", renamed, "C:\\Games\\Zel\\install.log", LogTrust::Changed},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(CheckLogTrust(test.record, test.logPath, log), test.trust) << test.name;

@@ -3,6 +3,7 @@
 // entry. Snapshots of the test's folders and registry keys before the install and after the
 // uninstall must be equal, but for the player's saves when the player keeps them. Also: a file
 // in use, the log of an installer killed half-way, and hostile logs.
+#include "install/install_log_lines.h"
 #include "tests/e2e/wizard_fixture.h"
 #include "tests/uninstall/uninstall_robot.h"
 #include "text/wide.h"
@@ -336,8 +337,11 @@ TEST_F(Uninstall, WithoutATmpFolderItWorksInPlaceAndLeavesItselfToTheRestart) {
                                "\\Player : Volume\n+ " + k + "\\Player\\\n");
 }
 
-// The installer killed while its last command runs: the log has no closing line; everything it
-// names is removed all the same.
+// The installer killed while its last command runs: the log has no closing line, and the
+// Add/Remove entry no digest of it. What it names is removed as far as it goes, but only inside
+// the install folder and the Start-menu group the entry records: the shortcuts this package puts
+// elsewhere and the keys the log says it made stay, listed as refused (exit code 6), as no
+// administrator vouched for those lines.
 TEST_F(Uninstall, TheLogOfAKilledInstallIsUndoneAsFarAsItGoes) {
     TestPackage package = Package();
     std::string started = folder_ + "\\postexec-started";
@@ -357,11 +361,13 @@ TEST_F(Uninstall, TheLogOfAKilledInstallIsUndoneAsFarAsItGoes) {
     RemoveTree(run.Tmp());  // the killed installer's Workspace is not the uninstaller's
     CreateDirectoryA(run.Tmp().c_str(), nullptr);
     StartUninstall(" /S");
-    EXPECT_EQ(ExitCodeOfBoth(), 0u);
-    std::string k = "HKCU\\" + userKey_;
+    EXPECT_EQ(ExitCodeOfBoth(), Refused);
+    std::string k = "HKCU\\" + userKey_, menu = folder_ + "\\Menu\\";
     EXPECT_EQ(Leftovers(), "+ " + folder_ + "\\Games\\\n+ " + games_ + "\n+ " + games_ + "saves\\\n+ " + games_ +
-                               "saves\\shipped.sav\n+ " + k + "\\\n+ " + k + "\\Player : Volume\n+ " + k +
-                               "\\Player\\\n");
+                               "saves\\shipped.sav\n+ " + menu + "\n+ " + menu + "Zel Group\\\n+ " + menu +
+                               "Zel Group\\Play.lnk\n+ " + menu + "Zel Group\\Web.url\n+ " + k + "\\\n+ " + k +
+                               "\\Extra\\\n+ " + k + "\\Extra\\Deep\\\n+ " + k + "\\Game\\\n+ " + k +
+                               "\\Player : Volume\n+ " + k + "\\Player\\\n");
 }
 
 // Names and texts in every script, through the whole round trip: accented Latin, Cyrillic,
@@ -478,6 +484,75 @@ TEST_F(Uninstall, PathsLongerThanTheOldLimitInstallAndUninstall) {
     StartUninstall(" /S");
     EXPECT_EQ(ExitCodeOfBoth(), 0u);
     EXPECT_EQ(Leftovers(), PlayersDataKept(folder_, games_, userKey_));
+}
+
+// The uninstaller believes the log only as far as the Add/Remove entry, which only an
+// administrator can write, vouches for it: the entry records the log's path and digest. A log
+// changed after the install (a line naming a file outside added, as another user of the PC
+// could do, one byte changed, its last line gone, its InstallName changed to no install's or to
+// another install's) is refused with exit code 8 and nothing goes, the file outside least of
+// all. The log as the install wrote it still removes the whole game.
+TEST_F(Uninstall, ALogChangedAfterTheInstallIsRefusedAndNothingGoes) {
+    Install(Package());
+    // Beside the test's folder, which the snapshots compare.
+    const std::string victimFolder = folder_ + " victim", victim = victimFolder + "\\keep.txt";
+    CreateFolder(victimFolder);
+    WriteBytes(victim, "not the game's");
+    const std::string logPath = games_ + "install.log";
+    const std::string log = ReadTestFile(logPath);
+    const std::string end = FormatLogLine(LogLine::End) + "\r\n";
+    ASSERT_GT(log.size(), end.size());
+    ASSERT_EQ(log.substr(log.size() - end.size()), end);
+    const std::string body = log.substr(0, log.size() - end.size());
+    const std::string nameLine = FormatLogLine(LogLine::InstallName, installName_) + "\r\n";
+    auto renamed = [&](const std::string& name) {
+        std::string changed = log;
+        size_t at = changed.find(nameLine);
+        return at == std::string::npos ? std::string() : changed.replace(at, nameLine.size(),
+                                                                          FormatLogLine(LogLine::InstallName, name) + "\r\n");
+    };
+    std::string oneByte = log;
+    size_t exe = oneByte.find("game.exe");
+    ASSERT_NE(exe, std::string::npos);
+    oneByte[exe] = 'G';
+    // Another install's entry, with the digest of its own log.
+    const std::string otherName = installName_ + " Other";
+    const std::string otherEntry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + otherName;
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, otherEntry.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::string otherLog = folder_ + "\\Other\\install.log", otherDigest(64, '0');
+    RegSetValueExA(key, "ZelInstallLog", 0, REG_SZ, reinterpret_cast<const BYTE*>(otherLog.c_str()), DWORD(otherLog.size() + 1));
+    RegSetValueExA(key, "ZelInstallLogSha256", 0, REG_SZ, reinterpret_cast<const BYTE*>(otherDigest.c_str()), 65);
+    RegCloseKey(key);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } changes[] = {
+        {"a line added", body + FormatLogLine(LogLine::File, victim) + "\r\n" + end},
+        {"one byte changed", oneByte},
+        {"the last line gone", body},
+        {"the InstallName of no install", renamed("Zel Nobody Installed This")},
+        {"the InstallName of another install", renamed(otherName)},
+    };
+    Snapshot installed = TakeSnapshot();
+    for (const auto& change : changes) {
+        ASSERT_FALSE(change.bytes.empty()) << change.what;
+        WriteBytes(logPath, change.bytes);
+        StartUninstall(" /S");
+        EXPECT_EQ(ExitCodeOfBoth(), 8u) << change.what;
+        WriteBytes(logPath, log);
+        EXPECT_EQ(Differences(installed, TakeSnapshot()), "") << change.what;
+        EXPECT_EQ(ReadTestFile(victim), "not the game's") << change.what;
+    }
+    SHDeleteKeyA(HKEY_LOCAL_MACHINE, otherEntry.c_str());
+
+    StartUninstall(" /S");
+    EXPECT_EQ(ExitCodeOfBoth(), 0u);
+    EXPECT_EQ(Leftovers(), PlayersDataKept(folder_, games_, userKey_));
+    EXPECT_EQ(ReadTestFile(victim), "not the game's");
+    RemoveTree(victimFolder);
 }
 
 }  // namespace
