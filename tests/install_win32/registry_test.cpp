@@ -113,10 +113,12 @@ TEST_F(RegistryTest, LogsEveryValueAndTheUninstallEntry) {
                              "\t\t\t<Key>HKCU\\Software\\ZelTestInstall</Key>",
                              "\t\t\t<Name>Path &amp; &lt;Name&gt;</Name>",
                              "\t\t</RegValue>",
+                             "\t<CreatedRegKey>HKCU\\Software\\ZelTestInstall</CreatedRegKey>",
                              "\t\t<RegValue>",
                              "\t\t\t<Key>HKLM\\Software\\ZelTestInstall\\Two &nbsp;Spaces</Key>",
                              "\t\t\t<Name>Count</Name>",
                              "\t\t</RegValue>",
+                             "\t<CreatedRegKey>HKLM\\Software\\ZelTestInstall</CreatedRegKey>",
                              "\t</Registry>",
                              "\t<UninstallDelRegKey>HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
                              "ZelTestInstall Game</UninstallDelRegKey>",
@@ -131,6 +133,38 @@ TEST_F(RegistryTest, LogsEveryValueAndTheUninstallEntry) {
     StoredValue uninstall = ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "UninstallString");
     EXPECT_EQ(uninstall.type, DWORD(REG_SZ));
     EXPECT_EQ(uninstall.data, std::string("\"D:\\Zel\\uninstall.exe\" /log\0", 28));
+}
+
+// The uninstaller removes only keys the install made: the log names the topmost key each value
+// made, once, and none for a key that stood before (a publisher's key shared by its games). The
+// entry records what the uninstaller trusts, the log's digest only once the log is complete.
+TEST_F(RegistryTest, LogsOnlyTheKeysItMadeAndRecordsWhatTheUninstallerTrusts) {
+    HKEY existing;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, TestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &existing, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(existing);
+    Config().Registry = {
+        Value(HkcuTestKey, 0, "Before", "x"),                  // stood before: no line
+        Value(HkcuTestKey + "\\Game\\Deep", 0, "One", "1"),  // Game and Deep made: Game logged
+        Value(HkcuTestKey + "\\Game", 0, "Two", "2"),          // made by this install already
+    };
+    Config().InstallLog = "%ZelTestFolder%install.log";
+    Defines().Set("ZelTestFolder", "D:\\Zel\\");
+    Defines().Set("InstallPath", "D:\\Zel\\");
+    Defines().Set("AppFolder", "C:\\Menu\\Zel");
+    EXPECT_TRUE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
+    const std::string log = LogText();
+    const std::string created = "\t<CreatedRegKey>";
+    size_t first = log.find(created);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(created, first + 1), std::string::npos) << log;
+    EXPECT_NE(log.find(created + HkcuTestKey + "\\Game</CreatedRegKey>\r\n"), std::string::npos) << log;
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "ZelInstallLog").data, std::string("D:\\Zel\\install.log\0", 19));
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "ZelStartMenuGroup").data, std::string("C:\\Menu\\Zel\0", 12));
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "InstallLocation").data, std::string("D:\\Zel\0", 7));
+    EXPECT_FALSE(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "ZelInstallLogSha256").found);
+    RecordInstallLogDigest(std::string(64, 'a'));
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallPath, "ZelInstallLogSha256").data, std::string(64, 'a') + '\0');
 }
 
 TEST_F(RegistryTest, EmptySectionStillWritesTheGroupAndTheUninstallEntry) {
@@ -174,8 +208,11 @@ TEST_F(RegistryTest, FailuresEndTheStepWithTheirMessage) {
         EXPECT_FALSE(RunStep([] { return WriteRegistry(Config(), Defines()); }));
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(Installer().Aborted);
-        EXPECT_EQ(LogText(), LogLines({"\t<Registry>", "\t\t<RegValue>", "\t\t\t<Key>" + c.value.Key + "</Key>",
-                                       "\t\t\t<Name>" + c.value.Name + "</Name>", "\t\t</RegValue>"}));
+        std::vector<std::string> lines = {"\t<Registry>", "\t\t<RegValue>", "\t\t\t<Key>" + c.value.Key + "</Key>",
+                                          "\t\t\t<Name>" + c.value.Name + "</Name>", "\t\t</RegValue>"};
+        // The first case that gets as far as making the key logs it as made; it stays for the next.
+        if (c.label == std::string("type 3")) lines.push_back("\t<CreatedRegKey>" + HkcuTestKey + "</CreatedRegKey>");
+        EXPECT_EQ(LogText(), LogLines(lines));
         EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UninstallPath));
         EXPECT_FALSE(ReadStoredValue(HKEY_CURRENT_USER, TestKey, c.value.Name).found);
     }
@@ -204,6 +241,7 @@ TEST_F(RegistryTest, FailingSecondValueKeepsTheFirstAndStopsBeforeTheThird) {
                              "\t\t\t<Key>HKCU\\Software\\ZelTestInstall</Key>",
                              "\t\t\t<Name>First</Name>",
                              "\t\t</RegValue>",
+                             "\t<CreatedRegKey>HKCU\\Software\\ZelTestInstall</CreatedRegKey>",
                              "\t\t<RegValue>",
                              "\t\t\t<Key>HKXX\\Software\\ZelTestInstall</Key>",
                              "\t\t\t<Name>Second</Name>",

@@ -138,6 +138,7 @@ TEST_F(InstallWorker, FullRunWritesEverythingAndItsLog) {
         "\t\t\t<Key>HKCU\\Software\\ZelWorkerTest</Key>\r\n"
         "\t\t\t<Name>Path</Name>\r\n"
         "\t\t</RegValue>\r\n"
+        "\t<CreatedRegKey>HKCU\\Software\\ZelWorkerTest</CreatedRegKey>\r\n"
         "\t\t<RegValue>\r\n"
         "\t\t\t<Key>HKCU\\Software\\ZelWorkerTest</Key>\r\n"
         "\t\t\t<Name>Runs &amp; Wins</Name>\r\n"

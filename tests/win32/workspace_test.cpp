@@ -45,8 +45,8 @@ TEST(RemoveTree, RefusesShortAndMissingFolders) {
 // The folder TMP names, with the Workspace made in it as another user would wish: the old
 // predictable names taken by a folder and a file of theirs. The Workspace is a fresh folder of
 // an unguessable name, another on each run, and what was planted is neither used nor touched.
-// Where TMP names no folder, the system's temporary folder takes its place, never the drive's
-// root or the current folder.
+// Where TMP names no folder, nothing takes its place: never the drive's root or the current
+// folder.
 TEST(MakeWorkspace, AFreshUnguessableFolderAndNothingPlantedIsUsed) {
     std::string tmp = TestFilePath("tmp");
     RemoveTree(tmp);
@@ -84,14 +84,16 @@ TEST(MakeWorkspace, AFreshUnguessableFolderAndNothingPlantedIsUsed) {
     EXPECT_EQ(ReadTestFile(tmp + "\\zelcfg0\\install.xml"), "planted");
     EXPECT_EQ(ReadTestFile(tmp + "\\zelcfg1"), "a file takes the name too");
 
+    // A TMP that names no folder makes no Workspace (the run ends with its message), where the
+    // drive's root or the current folder once stood in; without TMP the system's folder serves.
     SetEnvironmentVariableA("TMP", (tmp + "\\does-not-exist").c_str());
     std::string parent;
+    EXPECT_FALSE(WorkspaceParent(parent)) << parent;
+    SetEnvironmentVariableA("TMP", nullptr);
     ASSERT_TRUE(WorkspaceParent(parent));
     wchar_t system[MAX_PATH + 1];
     GetTempPathW(MAX_PATH + 1, system);
     EXPECT_EQ(parent, Narrow(system));
-    EXPECT_NE(parent, "\\");
-    EXPECT_NE(parent, ".\\");
 
     SetEnvironmentVariableA("TMP", savedLength ? saved : nullptr);
     for (const std::string& workspace : made) EXPECT_TRUE(RemoveTree(workspace));
