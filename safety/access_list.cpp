@@ -120,19 +120,21 @@ bool ParseAccessList(const std::string& text, std::vector<AccessEntry>& entries,
     return true;
 }
 
-bool LetsOthersChange(const AccessEntry& entry) {
-    return entry.allows && (entry.rights & ChangingRights) && !IsTrusted(entry.account);
+bool LetsOthersChange(const AccessEntry& entry, const std::string& runningAccount) {
+    return entry.allows && (entry.rights & ChangingRights) && !IsTrusted(entry.account) &&
+           UpperCase(entry.account) != UpperCase(runningAccount);
 }
 
-bool OthersMayChange(const std::vector<AccessEntry>& entries) {
+bool OthersMayChange(const std::vector<AccessEntry>& entries, const std::string& runningAccount) {
     for (const AccessEntry& entry : entries) {
-        if (LetsOthersChange(entry)) return true;
+        if (LetsOthersChange(entry, runningAccount)) return true;
     }
     return false;
 }
 
-bool OthersMayChange(const std::string& descriptorText) {
+bool OthersMayChange(const std::string& descriptorText, const std::string& runningAccount) {
     std::vector<AccessEntry> entries;
     bool noAccessList = false;
-    return !ParseAccessList(descriptorText, entries, noAccessList) || noAccessList || OthersMayChange(entries);
+    return !ParseAccessList(descriptorText, entries, noAccessList) || noAccessList ||
+           OthersMayChange(entries, runningAccount);
 }

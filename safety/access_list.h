@@ -21,13 +21,14 @@ struct AccessEntry {
 // not one.
 bool ParseAccessList(const std::string& text, std::vector<AccessEntry>& entries, bool& noAccessList);
 
-// True when someone other than the Administrators, SYSTEM and TrustedInstaller may write in,
+// True when someone other than the Administrators, SYSTEM, TrustedInstaller and the account the
+// program runs as (runningAccount, a SID; an administrator, as the installer must be) may write in,
 // append to, add files or folders to, delete in, change the rights of or take the ownership of
 // the folder or of what is made inside it (inherit-only entries count: new files get them).
 // The creator-owner placeholders count for nothing: they become the creator, the installer.
-bool OthersMayChange(const std::vector<AccessEntry>& entries);
+bool OthersMayChange(const std::vector<AccessEntry>& entries, const std::string& runningAccount);
 // Whether this one entry lets someone else change the folder.
-bool LetsOthersChange(const AccessEntry& entry);
+bool LetsOthersChange(const AccessEntry& entry, const std::string& runningAccount);
 
 // The same for a descriptor text; a text that cannot be read counts as open to everyone.
-bool OthersMayChange(const std::string& descriptorText);
+bool OthersMayChange(const std::string& descriptorText, const std::string& runningAccount);

@@ -42,7 +42,8 @@ bool SetOwnerAndRights(HANDLE handle, PSID administrators, const char* rights) {
 
 // Opens the entry at path as itself (a link is not followed) to change its owner and rights.
 HANDLE OpenToChangeRights(const std::string& path) {
-    return CreateFileW(WidePath(path).c_str(), WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES,
+    // READ_CONTROL too: the change reads the descriptor it changes.
+    return CreateFileW(WidePath(path).c_str(), READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
@@ -71,10 +72,31 @@ bool TakeOverContents(FolderChain& chain, const std::string& folder, PSID admini
     return all;
 }
 
+// The SID of the account the program runs as: an administrator, whom a folder's entries may name.
+std::string RunningAccount() {
+    std::string account;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return account;
+    union {
+        TOKEN_USER user;
+        BYTE bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    } information;
+    DWORD size = 0;
+    LPWSTR text = nullptr;
+    if (GetTokenInformation(token, TokenUser, &information, sizeof information, &size) &&
+        ConvertSidToStringSidW(information.user.User.Sid, &text)) {
+        account = Narrow(text);
+        LocalFree(text);
+    }
+    CloseHandle(token);
+    return account;
+}
+
 // Whether the access list of the folder open as handle (with READ_CONTROL) lets someone other
 // than the administrators change it; a list that cannot be read, or none at all (everyone may
 // do everything), does.
 bool AccessListLetsOthersChange(HANDLE handle) {
+    const std::string running = RunningAccount();
     PACL list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetSecurityInfo(handle, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
@@ -109,7 +131,7 @@ bool AccessListLetsOthersChange(HANDLE handle) {
             entry.rights = ~0u;
             entry.account = "?";
         }
-        others = LetsOthersChange(entry);
+        others = LetsOthersChange(entry, running);
     }
     LocalFree(descriptor);
     return others;

@@ -38,8 +38,14 @@ TEST(AccessList, WhoMayChangeAFolder) {
         {"nothing read", "", true},
         {"a damaged text", "D:P(A;OICI;FA;;;BA", true},
         {"unknown right letters", "D:P(A;;QQ;;;BU)", true},
+        // Wine gives every folder the owner's full control and maps the Unix mode's other bits
+        // to Everyone (WD): read and run for 0755, write too for 0777.
+        {"Wine: a folder of the prefix", "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;S-1-5-21-0-0-0-1000)(A;OICI;0x1200a9;;;WD)", false},
+        {"Wine: a folder open to all", "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;S-1-5-21-0-0-0-1000)(A;OICI;0x1301ff;;;WD)", true},
+        {"another user's full control", "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;S-1-5-21-0-0-0-1001)", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(OthersMayChange(c.text), c.othersMayChange) << c.name;
+    // The installer runs as the administrator S-1-5-21-0-0-0-1000.
+    for (const auto& c : cases) EXPECT_EQ(OthersMayChange(c.text, "S-1-5-21-0-0-0-1000"), c.othersMayChange) << c.name;
 }
 
 TEST(AccessList, ReadsEachEntrysFields) {
