@@ -5,7 +5,9 @@
 // folder was made with in the run log (/LOG), check that Wine took it (no rights for others),
 // and make a folder open to everyone with the mode Wine gives it (0777).
 #include <aclapi.h>
+#include <shlobj.h>
 
+#include "safety/file_layer_win32.h"
 #include "safety/folder_rights.h"
 #include "safety/folder_security_win32.h"
 #include "tests/e2e/wizard_fixture.h"
@@ -30,6 +32,19 @@ bool OpenToEveryone(const std::string& path) {
 bool EveryoneMayWrite(const std::string& path) {
     const std::string text = ReadAccessListText(path);
     return text.find(";0x1301ff;;;WD)") != std::string::npos || text.find(";FA;;;WD)") != std::string::npos;
+}
+
+// The desktop folder when the system reaches it by another path: Wine makes it a Unix symbolic
+// link to the home folder, which shows a final path on Z:. Empty when it is a plain folder here.
+std::string DesktopReachedThroughALink() {
+    char desktop[MAX_PATH] = {};
+    if (SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop) != S_OK) return std::string();
+    FileLayer& layer = SystemFileLayer();
+    OpenedEntry opened = layer.Open(desktop, OpenPurpose::Look);
+    if (opened.handle == NoFileHandle) return std::string();
+    const std::string finalPath = layer.FinalPath(opened.handle);
+    layer.Close(opened.handle);
+    return finalPath.empty() || _stricmp(finalPath.c_str(), desktop) == 0 ? std::string() : desktop;
 }
 
 class FolderRights : public Wizard {
@@ -127,6 +142,37 @@ TEST_F(FolderRights, TheWizardAsksBeforeTakingAFolderOver) {
     EXPECT_FALSE(EveryoneMayWrite(Game())) << ReadAccessListText(Game());
     EXPECT_TRUE(FileExists(Game() + "\\data\\level.dat"));
     EXPECT_EQ(ReadTestFile(Game() + "\\notes.txt"), "the player's");
+}
+
+// A folder reached through a link (here: below Wine's desktop, a link to the home folder) is never
+// used nor taken over: a silent run ends with 17 having written nothing there, the wizard says so
+// and goes back to Options.
+TEST_F(FolderRights, AFolderReachedThroughALinkIsNeverUsed) {
+    const std::string desktop = DesktopReachedThroughALink();
+    if (desktop.empty()) GTEST_SKIP() << "the desktop folder is no link in this prefix";
+    const std::string target = desktop + "\\Zel " + FileNamePart(folder_);
+    TestPackage package;
+    const std::string path = "%Root%\\Games\\Zel\\";
+    package.definesXml.replace(package.definesXml.find(path), path.size(), target + "\\");
+    InstallerRun& run = Build(package);
+    ASSERT_TRUE(run.Start({}, "/VERYSILENT /LOG=\"" + LogPath() + "\""));
+    EXPECT_EQ(run.ExitCode(), 17u);
+    const std::string account = ReadTestFile(LogPath());
+    EXPECT_NE(account.find("The install folder " + target + " is a link or is reached through one"), std::string::npos)
+        << account;
+    EXPECT_FALSE(FileExists(target));
+
+    InstallerRun& wizard = Build(package);
+    ASSERT_TRUE(wizard.Start());
+    ASSERT_TRUE(wizard.Press(c::Welcome, "Next"));
+    EXPECT_EQ(wizard.Answer("Unsafe Folder!", IDOK),
+              "The folder '" + target + "' is a link, or lies behind one. Please select a different path.");
+    ASSERT_TRUE(wizard.Wait(c::Options) != nullptr);
+    ASSERT_TRUE(wizard.Press(c::Options, "Cancel"));
+    wizard.Answer(c::CancelQuestion, IDYES);
+    ASSERT_TRUE(wizard.Press(c::Abort, "Exit"));
+    EXPECT_EQ(wizard.ExitCode(), Abandoned);
+    EXPECT_FALSE(FileExists(target));
 }
 
 }  // namespace
