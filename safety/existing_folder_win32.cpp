@@ -156,7 +156,8 @@ ExistingFolder JudgeExistingFolder(const std::string& path, bool& empty) {
 
 bool TakeOverFolder(const std::string& path) {
     FolderChain chain(SystemFileLayer());
-    if (ReachFolder(chain, path, false) != WalkResult::Reached) return false;
+    // A drive's root holds what is not the game's: it is never taken over.
+    if (ReachFolder(chain, path, false) != WalkResult::Reached || chain.held.size() < 2) return false;
     BYTE sid[SECURITY_MAX_SID_SIZE];
     DWORD sidSize = sizeof sid;
     if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid, &sidSize)) return false;

@@ -15,5 +15,6 @@ ExistingFolder JudgeExistingFolder(const std::string& path, bool& empty);
 
 // Makes the folder at path the administrators': its owner the Administrators, its access list
 // GameFolderRights, and what it holds (links aside, which are not entered) owned by them too and
-// inheriting those rights alone. False when the folder cannot be reached or the system refuses.
+// inheriting those rights alone. False when the folder cannot be reached, is a drive's root, or
+// the system refuses.
 bool TakeOverFolder(const std::string& path);
