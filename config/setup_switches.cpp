@@ -18,6 +18,7 @@ const ExitCodeMeaning ExitCodeMeanings[] = {
     {ExitFileNotWritten, "a game file could not be written", "fileInUse"},
     {ExitCommandFailed, "a command of the install failed", "contactSupport"},
     {ExitSetupFailed, "the install failed", "contactSupport"},
+    {ExitFolderUnsafe, "the install folder is unsafe", "invalidParameter"},
 };
 const size_t ExitCodeMeaningCount = sizeof ExitCodeMeanings / sizeof ExitCodeMeanings[0];
 

@@ -83,6 +83,7 @@ enum ExitCode {
     ExitFileNotWritten = 14,    // a game file could not be written (in use by a running game?)
     ExitCommandFailed = 15,     // a PreExec or PostExec command failed
     ExitSetupFailed = 16,       // any other failure: a broken package, the log or the registry
+    ExitFolderUnsafe = 17,      // the install folder is unsafe: a link, or others may change what it holds
 };
 
 // What each code means, and the kind of result winget reports for it.

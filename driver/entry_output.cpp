@@ -1,56 +1,69 @@
-// The files the extraction writes, over the C run-time's low-level file calls.
+// The files the extraction writes, made through the link-safe walk and handed to the decoder as
+// C run-time descriptors.
 #include "driver/entry_output.h"
 
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 
-#include <utility>
-
-#include "config/paths.h"
-#include "filerange/file_names.h"
-#include "text/wide.h"
+#include "driver/game_folders.h"
+#include "driver/run_log.h"
+#include "safety/file_layer_win32.h"
 
 namespace {
-
-constexpr int OutputOpenFlags = _O_BINARY | _O_CREAT | _O_TRUNC | _O_SEQUENTIAL | _O_WRONLY;
-constexpr int OutputOpenMode = _S_IREAD | _S_IWRITE;
-constexpr int PieceOpenFlags = _O_BINARY | _O_APPEND | _O_SEQUENTIAL | _O_WRONLY;
 
 // Attribute bits kept from the cabinet: read-only, hidden, system, archive.
 constexpr uint16_t KeptAttributes = 0x27;
 
-}  // namespace
-
-// Its folders are made when they are not the previous entry's. A read-only or hidden file is
-// made plain and opened again.
-int OpenEntryOutput(OutputFolders& folders, const std::string& path) {
-    std::string folder = DirectoryPart(path);
-    if (folder != folders.made) {
-        MakeDirectories(folder);  // existing folders and a drive such as C: fail harmlessly
-        folders.made = std::move(folder);
-    }
-    int handle = OpenDescriptor(path, OutputOpenFlags, OutputOpenMode);
-    if (handle == -1 && SetFileAttributesW(WidePath(path).c_str(), FILE_ATTRIBUTE_ARCHIVE)) {
-        handle = OpenDescriptor(path, OutputOpenFlags, OutputOpenMode);
-    }
+// The descriptor of a handle the walk opened; the descriptor owns it from then on.
+int Descriptor(FileLayer& layer, FileHandle file, int flags) {
+    int handle = _open_osfhandle(static_cast<intptr_t>(file), flags);
+    if (handle == -1) layer.Close(file);
     return handle;
 }
 
-int OpenPieceOutput(const std::string& path) { return OpenDescriptor(path, PieceOpenFlags); }
+// A walk that did not reach its file says why in the run log: links are refused on purpose.
+void LogRefusal(const std::string& path, WalkResult result) {
+    if (result != WalkResult::Reached && result != WalkResult::Refused) {
+        RunLog("Not written: " + path + " (" + WalkResultText(result) + ")");
+    }
+}
 
-// The date and time go through the handle still open; the attributes after it is closed, which
-// also clears any a replaced file had (a file in pieces gets them once its last piece is in, as
-// read-only would keep out the next).
+}  // namespace
+
+OutputFolders::OutputFolders() : plan(GameFoldersPlan()), chain(SystemFileLayer()) {
+    chain.plan = &plan;
+    chain.folderMade = LogFolderMade;
+}
+
+int OpenEntryOutput(OutputFolders& folders, const std::string& path) {
+    FileHandle file = NoFileHandle;
+    WalkResult result = CreateFileReplacing(folders.chain, path, file);
+    LogRefusal(path, result);
+    return result == WalkResult::Reached ? Descriptor(folders.chain.layer, file, _O_BINARY) : -1;
+}
+
+// Pieces are rare (a file larger than a cabinet): their own walk, held no longer than the open.
+int OpenPieceOutput(const std::string& path) {
+    FolderChain chain(SystemFileLayer());
+    FileHandle file = NoFileHandle;
+    WalkResult result = OpenFileToAppend(chain, path, file);
+    LogRefusal(path, result);
+    return result == WalkResult::Reached ? Descriptor(chain.layer, file, _O_BINARY | _O_APPEND) : -1;
+}
+
+// The date, time and attributes go through the handle still open: the name could by then be
+// another's. A file in pieces gets its attributes once its last piece is in, as read-only
+// would keep out the next.
 void CloseEntryOutput(int handle, const std::string& path, uint16_t date, uint16_t time, uint16_t attributes,
                       bool lastPiece) {
+    (void)path;
     HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
     FILETIME local, utc;
     if (file != INVALID_HANDLE_VALUE && DosDateTimeToFileTime(date, time, &local) && LocalFileTimeToFileTime(&local, &utc)) {
         SetFileTime(file, &utc, nullptr, &utc);
     }
+    if (lastPiece && file != INVALID_HANDLE_VALUE) SetAttributesThroughHandle(file, attributes & KeptAttributes);
     _close(handle);
-    if (lastPiece) SetFileAttributesW(WidePath(path).c_str(), attributes & KeptAttributes);
 }

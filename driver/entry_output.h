@@ -2,18 +2,26 @@
 // later piece of a large file opened to go on where the pieces before it ended, and a file
 // closed with the cabinet's date, time and attributes. Handles are C run-time descriptors, as
 // the decoder's write and close functions take them.
+//
+// The installer runs as administrator and writes where other users may have been before it:
+// every file and folder is reached by the link-safe walk (safety/link_safe_walk.h), and each
+// folder made gets the rights of its place (driver/game_folders.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// The folder made for the previous entry a pass opened: most entries share their folders, and
-// under Wine every folder made costs a round trip to the server.
+#include "safety/link_safe_walk.h"
+
+// The folders a pass holds open: most entries share their folders, and under Wine every open
+// costs a round trip to the server.
 struct OutputFolders {
-    std::string made;
+    OutputFolders();
+    FolderRightsPlan plan;
+    FolderChain chain;
 };
 
-// Opens an entry's file for writing, replacing one of the same name; -1 when it cannot.
+// Makes an entry's file for writing, replacing what stands at its name; -1 when it cannot.
 int OpenEntryOutput(OutputFolders& folders, const std::string& path);
 
 // Opens the file of a large file's earlier pieces to append the next one; -1 when it cannot.

@@ -8,6 +8,7 @@
 #include "driver/cabinet_extractor.h"
 #include "driver/commands.h"
 #include "driver/extraction_state.h"
+#include "driver/game_folders.h"
 #include "driver/installer_state.h"
 #include "driver/messages.h"
 #include "driver/run_log.h"
@@ -79,7 +80,10 @@ void RunInstallWorker() {
     bool ok = RunCommands(config.PreExec);
 
     std::string logPath = Defines().Expand(config.InstallLog);
-    MakeDirectories(DirectoryPart(logPath));
+    // The log's folder and the folders the players write in, each with the rights of its place.
+    const FolderRightsPlan rights = GameFoldersPlan();
+    MakeFolders(DirectoryPart(logPath), rights);
+    for (const std::string& folder : rights.playerFolders) MakeFolders(folder, rights);
     if (!OpenInstallLog(logPath)) {
         NoteFailure(ExitSetupFailed);
         FatalMessage(SetupText(TextId::InstallLogFailed, {{"path", logPath}}));

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "config/paths.h"
+#include "driver/game_folders.h"
 #include "driver/messages.h"
 #include "install/install_log.h"
 #include "text/wide.h"
@@ -58,8 +59,11 @@ bool IsInternetShortcut(const std::string& target) { return target.compare(0, 7,
 
 bool CreateShortcut(const std::string& target, const std::string& destination, const std::string& description,
                     const std::string& arguments) {
-    // The folder chain is made first and stays even when the shortcut fails below.
-    MakeDirectories(DirectoryPart(destination));
+    // The folder chain is made first and stays even when the shortcut fails below. A group
+    // made for it is the administrators' as the game folder is: its shortcuts start the game.
+    FolderRightsPlan rights;
+    rights.gameFolder = DirectoryPart(destination);
+    MakeFolders(rights.gameFolder, rights);
     bool internet = IsInternetShortcut(target);
     std::wstring fileName;
     if (!WideFileName(destination + (internet ? ".url" : ".lnk"), fileName)) return false;

@@ -23,6 +23,7 @@
 #include "install/install_log.h"
 #include "install/install_worker.h"
 #include "install/registry.h"
+#include "safety/existing_folder_win32.h"
 #include "text/wide.h"
 #include "ui/pages.h"
 
@@ -203,6 +204,40 @@ void DiskSpaceGate(InstallerState& installer) {
     }
 }
 
+// An install folder that exists already is used as it is only when it is no link and no one but
+// the administrators may change what it holds: else the game an administrator starts could be
+// another user's. Such a folder may be taken over; a link never is. A silent run takes over an
+// empty one (nothing in it can be another's) and otherwise ends with its own code.
+void InstallFolderGate(InstallerState& installer) {
+    const std::string folder = StripTrailingSeparator(Defines().Expand(Defines().Lookup("InstallPath")));
+    bool empty = false;
+    const ExistingFolder judged = JudgeExistingFolder(folder, empty);
+    if (judged == ExistingFolder::Missing || judged == ExistingFolder::Safe) return;
+    const bool link = judged == ExistingFolder::Link;
+    RunLog("The install folder " + folder + (link ? " is a link or is reached through one" : " may be changed by other users"));
+    if (SilentRun()) {
+        if (!link && empty && TakeOverFolder(folder)) {
+            RunLog("The empty install folder was taken over");
+            return;
+        }
+        NoteFailure(ExitFolderUnsafe);
+        installer.Aborted = true;
+        return;
+    }
+    const std::string text = SetupText(link ? TextId::FolderIsLink : TextId::FolderTakeOver, {{"folder", folder}});
+    const std::string title = SetupText(TextId::FolderUnsafeTitle);
+    if (link) {
+        ShowBox(nullptr, text, title, MB_OK | MB_ICONERROR, IDOK);
+    } else if (ShowBox(nullptr, text, title, MB_YESNO | MB_ICONWARNING, IDNO) == IDYES) {
+        if (TakeOverFolder(folder)) {
+            RunLog("The install folder was taken over");
+            return;
+        }
+        RunLog("The install folder could not be taken over");
+    }
+    installer.PageIndex = OptionsPage;
+}
+
 void CreatePageResources() {
     InitCommonControls();
     PageResources& pages = Pages();
@@ -250,6 +285,7 @@ int RunSilently(InstallerState& installer, DirectXQuery& query) {
         installer.Aborted = true;
     }
     if (!installer.Aborted) DiskSpaceGate(installer);
+    if (!installer.Aborted) InstallFolderGate(installer);
     if (!installer.Aborted) {
         if (showProgress) {
             CreatePageResources();
@@ -286,6 +322,7 @@ int RunWizard(DirectXQuery& query) {
         if (installer.PageIndex == LicensePage) {
             if (installer.Aborted) break;
             DiskSpaceGate(installer);
+            if (installer.PageIndex == LicensePage) InstallFolderGate(installer);
         }
         if (installer.Aborted) break;
     }

@@ -1,68 +1,21 @@
 // Removals on the real system.
 //
-// Links. A tree the log names may hold junctions and symbolic links, planted there or not. On
-// Windows a link is marked as a reparse point and removing it (RemoveDirectory, DeleteFile)
-// removes the link alone. Wine shows links to folders as reparse points but links to files as
-// plain files, and its removal calls act on what a link points to. So before anything in a tree
-// is entered or removed, its real path (GetFinalPathNameByHandle) is compared with the path it
-// was reached by: an entry whose real path lies elsewhere is a link and is left alone; a reparse
-// point that the system can address itself is removed as the link it is.
+// Links. A tree the log names may hold junctions and symbolic links, planted there or not, and
+// a link may stand above a path the log names. Every file and folder is reached by the link-safe
+// walk (safety/link_safe_walk.h): each folder on the way is opened as itself, held, and judged
+// by its kind and its whole final path; each entry is opened as itself and deleted through that
+// handle. A link inside a tree is never entered: it stays, with what it points to, and is
+// listed; a link where the log names a file the install made goes as the link itself.
 #include "uninstall/removal_win32.h"
 
 #include <algorithm>
 
 #include "config/paths.h"
+#include "safety/file_layer_win32.h"
+#include "safety/link_safe_walk.h"
 #include "text/wide.h"
 
 namespace {
-
-using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-
-// GetFinalPathNameByHandleW, looked up at run time: Windows XP has neither it nor symbolic links.
-// Looked up once before the program starts (a local static would bring the run-time's thread
-// library in for its guard, and with it ANSI calls of its own).
-const FinalPathFunction FinalPathByHandle = reinterpret_cast<FinalPathFunction>(
-    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
-
-// The "\\?\" form the system may give a final path in, taken off so that it compares with the
-// paths of the log; the UNC form keeps its two leading separators.
-std::string WithoutLongPrefix(const std::string& path) {
-    if (path.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\" + path.substr(7);
-    if (path.compare(0, 4, "\\\\?\\") == 0) return path.substr(4);
-    return path;
-}
-
-// The real path of path, the link itself rather than what it points to where the system can open
-// a link as such; empty when it cannot be opened or the system cannot tell.
-std::string FinalPath(const std::string& path) {
-    FinalPathFunction finalPath = FinalPathByHandle;
-    if (!finalPath) return std::string();
-    HANDLE handle = CreateFileW(WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return std::string();
-    std::wstring buffer(32768, L'\0');
-    DWORD length = finalPath(handle, &buffer[0], DWORD(buffer.size()), 0);
-    CloseHandle(handle);
-    if (length == 0 || length >= buffer.size()) return std::string();
-    return UpperCase(WithoutLongPrefix(Narrow(buffer.substr(0, length))));
-}
-
-enum class EntryKind { Missing, File, Folder, Link, LinkToRemove };
-
-// What path is. Link: its real path lies elsewhere (not to be touched); LinkToRemove: a reparse
-// point the system addresses itself, removable as a link.
-EntryKind Examine(const std::string& path) {
-    DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
-    std::string parent = DirectoryPart(path);
-    std::string real = FinalPath(path);
-    std::string parentReal = parent.size() > 2 ? FinalPath(parent) : FinalPath(parent + "\\");
-    bool sameRealPath = real.empty() || parentReal.empty() ||
-                        real == StripTrailingSeparator(parentReal) + "\\" + UpperCase(FileNamePart(path));
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return sameRealPath && !real.empty() ? EntryKind::LinkToRemove : EntryKind::Link;
-    if (!sameRealPath) return EntryKind::Link;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
-}
 
 bool SamePath(const std::string& a, const std::string& b) { return IsAtOrBelow(a, b) && IsAtOrBelow(b, a); }
 
@@ -96,21 +49,14 @@ bool LongFormAllowed(RemovalContext& context, const std::string& path) {
     std::wstring buffer(32768, L'\0');
     DWORD length = GetLongPathNameW(WidePath(path).c_str(), &buffer[0], DWORD(buffer.size()));
     if (length == 0 || length >= buffer.size()) return true;  // missing: nothing to harm
-    PathVerdict verdict = CheckRemovablePath(WithoutLongPrefix(Narrow(buffer.substr(0, length))), *context.protectedFolders);
+    PathVerdict verdict = CheckRemovablePath(WithoutLongPathPrefix(Narrow(buffer.substr(0, length))), *context.protectedFolders);
     if (verdict == PathVerdict::Allowed) return true;
     context.outcome.leftOver.push_back(path + " (" + PathVerdictText(verdict) + ")");
     return false;
 }
 
-void LeaveLinkAlone(RemovalContext& context, const std::string& path) {
-    context.outcome.leftOver.push_back(path + " (a link; what it points to was not touched)");
-}
-
-void RemoveLink(RemovalContext& context, const std::string& path) {
-    const std::wstring widePath = WidePath(path);
-    DWORD attributes = GetFileAttributesW(widePath.c_str());
-    bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(widePath.c_str()) : DeleteFileW(widePath.c_str());
-    if (!removed) context.outcome.leftOver.push_back(path);
+void Leave(RemovalContext& context, const std::string& path, WalkResult why) {
+    context.outcome.leftOver.push_back(path + " (" + WalkResultText(why) + ")");
 }
 
 // Whether the file was dealt with already (a tree holding a file the log also names): it is
@@ -124,26 +70,49 @@ bool AlreadyLeft(const RemovalContext& context, const std::string& path) {
     return false;
 }
 
-// Deletes a file known to be a plain file.
-void DeleteFileAskingWhenInUse(RemovalContext& context, const std::string& path) {
-    if (AlreadyLeft(context, path)) return;
-    const std::wstring widePath = WidePath(path);
-    DWORD attributes = GetFileAttributesW(widePath.c_str());
-    if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(widePath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+// Deletes a plain file through file, a handle the walk opened to remove it (NoFileHandle: it
+// could not be opened, and is opened again). A file in use is offered for retry; a file still in
+// use is marked for removal at the restart. True when it is gone.
+bool DeleteFileAskingWhenInUse(RemovalContext& context, FolderChain& folders, const std::string& path, FileHandle file) {
+    FileLayer& layer = folders.layer;
+    if (AlreadyLeft(context, path)) {
+        if (file != NoFileHandle) layer.Close(file);
+        return false;
+    }
     for (int silentTries = 0;; ++silentTries) {
-        if (DeleteFileW(widePath.c_str())) return;
-        DWORD error = GetLastError();
-        if (IsGone(error)) return;
+        DWORD error = ERROR_SUCCESS;
+        if (file == NoFileHandle) {
+            EntryFacts facts;
+            WalkResult opened = OpenToRemove(folders, path, file, facts);
+            if (opened == WalkResult::Missing) return true;
+            if (opened == WalkResult::Refused) error = GetLastError();
+            if (opened == WalkResult::Reached && facts.kind != EntryKind::File) {
+                layer.Close(file);  // something else took its place meanwhile
+                opened = facts.kind == EntryKind::Link ? WalkResult::Link : WalkResult::NotAFile;
+            }
+            if (opened != WalkResult::Reached && opened != WalkResult::Refused) {
+                Leave(context, path, opened);
+                return false;
+            }
+        }
+        if (file != NoFileHandle) {
+            bool deleted = layer.Delete(file);
+            error = deleted ? ERROR_SUCCESS : GetLastError();
+            layer.Close(file);
+            file = NoFileHandle;
+            if (deleted) return true;
+        }
+        if (IsGone(error)) return true;
         if (!IsInUse(error)) {
             context.outcome.leftOver.push_back(path);
-            return;
+            return false;
         }
         if (context.askRetry ? context.askRetry(path) : silentTries < 2) {
             if (!context.askRetry) Sleep(250);  // a program that is just ending lets go of it
             continue;
         }
         MarkForRestart(context, path);
-        return;
+        return false;
     }
 }
 
@@ -153,50 +122,32 @@ bool HoldsMarkedForRestart(const RemovalContext& context, const std::string& fol
                        [&](const std::string& marked) { return IsAtOrBelow(marked, folder) && !SamePath(marked, folder); });
 }
 
-// Removes what is in folder, then folder. True when folder is gone.
-bool RemoveFolderContents(RemovalContext& context, const std::string& folder) {
-    if (IsKept(*context.plan, folder)) return false;
-    bool holdsKeptOrDeferred = false;
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(WidePath(folder + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        std::vector<std::string> names;
-        do {
-            std::string name = Narrow(entry.cFileName);
-            if (name != "." && name != "..") names.push_back(name);
-        } while (FindNextFileW(search, &entry));
-        FindClose(search);
-        for (const std::string& name : names) {
-            std::string path = folder + "\\" + name;
-            if (path.size() > MaxRemovablePath) {
-                context.outcome.leftOver.push_back(path + " (" + PathVerdictText(PathVerdict::TooLong) + ")");
-                continue;
-            }
-            if (IsKept(*context.plan, path) || IsDeferred(context, path)) {
-                holdsKeptOrDeferred = true;
-                continue;
-            }
-            switch (Examine(path)) {
-            case EntryKind::Missing: break;
-            case EntryKind::Link: LeaveLinkAlone(context, path); break;
-            case EntryKind::LinkToRemove: RemoveLink(context, path); break;
-            case EntryKind::Folder: RemoveFolderContents(context, path); break;
-            case EntryKind::File:
-                if (context.progress) context.progress(path);
-                DeleteFileAskingWhenInUse(context, path);
-                break;
-            }
+// Removes the tree at root (not kept by the plan), as far as the plan and the files in use let.
+void RemoveTreeKeepingToThePlan(RemovalContext& context, FolderChain& folders, const std::string& root) {
+    if (IsKept(*context.plan, root)) return;
+    TreeRemoval removal;
+    removal.visit = [&](const std::string& path) {
+        if (path.size() > MaxRemovablePath) {
+            context.outcome.leftOver.push_back(path + " (" + PathVerdictText(PathVerdict::TooLong) + ")");
+            return TreeVisit::Skip;
         }
-    }
-    if (RemoveDirectoryW(WidePath(folder).c_str()) || IsGone(GetLastError())) return true;
-    if (holdsKeptOrDeferred) return false;
-    // A folder whose files go at the restart goes after them (the marks are kept in order).
-    if (HoldsMarkedForRestart(context, folder)) {
-        MarkForRestart(context, folder);
-    } else {
-        context.outcome.leftOver.push_back(folder);
-    }
-    return false;
+        return IsKept(*context.plan, path) || IsDeferred(context, path) ? TreeVisit::Keep : TreeVisit::Enter;
+    };
+    removal.removeFile = [&](const std::string& path, FileHandle file) {
+        if (context.progress) context.progress(path);
+        return DeleteFileAskingWhenInUse(context, folders, path, file);
+    };
+    removal.leave = [&](const std::string& path, WalkResult why) { Leave(context, path, why); };
+    removal.folderStays = [&](const std::string& folder, bool holdsKept) {
+        if (holdsKept) return;
+        // A folder whose files go at the restart goes after them (the marks are kept in order).
+        if (HoldsMarkedForRestart(context, folder)) {
+            MarkForRestart(context, folder);
+        } else {
+            context.outcome.leftOver.push_back(folder);
+        }
+    };
+    RemoveTree(folders, root, removal);
 }
 
 HKEY RootKey(const RegistryPath& key) {
@@ -246,12 +197,24 @@ void RemoveOneFile(RemovalContext& context, const std::string& path) {
     if (IsDeferred(context, path) || !LongFormAllowed(context, path)) return;
     if (context.progress) context.progress(path);
     NoteEmptied(context, path);
-    switch (Examine(path)) {
-    case EntryKind::Missing: break;
-    case EntryKind::Link: LeaveLinkAlone(context, path); break;
-    case EntryKind::LinkToRemove: RemoveLink(context, path); break;
-    case EntryKind::Folder: context.outcome.leftOver.push_back(path + " (a folder, not the file installed)"); break;
-    case EntryKind::File: DeleteFileAskingWhenInUse(context, path); break;
+    FolderChain folders(SystemFileLayer());
+    FileHandle file = NoFileHandle;
+    EntryFacts facts;
+    WalkResult opened = OpenToRemove(folders, path, file, facts);
+    if (opened == WalkResult::Missing) return;
+    if (opened == WalkResult::Refused) {
+        DeleteFileAskingWhenInUse(context, folders, path, NoFileHandle);
+    } else if (opened != WalkResult::Reached) {
+        Leave(context, path, opened);
+    } else if (facts.kind == EntryKind::File) {
+        DeleteFileAskingWhenInUse(context, folders, path, file);
+    } else if (facts.kind == EntryKind::Link) {
+        // The log names it as a file the install made: the link goes, what it points to stays.
+        if (!folders.layer.Delete(file)) context.outcome.leftOver.push_back(path);
+        folders.layer.Close(file);
+    } else {
+        folders.layer.Close(file);
+        context.outcome.leftOver.push_back(path + " (a folder, not the file installed)");
     }
 }
 
@@ -259,13 +222,8 @@ void RemoveFolderTree(RemovalContext& context, const std::string& root) {
     if (!LongFormAllowed(context, root)) return;
     if (context.progress) context.progress(root);
     NoteEmptied(context, root);
-    switch (Examine(root)) {
-    case EntryKind::Missing: break;
-    case EntryKind::Link: LeaveLinkAlone(context, root); break;
-    case EntryKind::LinkToRemove: RemoveLink(context, root); break;
-    case EntryKind::File: DeleteFileAskingWhenInUse(context, root); break;
-    case EntryKind::Folder: RemoveFolderContents(context, root); break;
-    }
+    FolderChain folders(SystemFileLayer());
+    RemoveTreeKeepingToThePlan(context, folders, root);
 }
 
 void RemoveEmptiedFolders(RemovalContext& context) {
@@ -273,11 +231,18 @@ void RemoveEmptiedFolders(RemovalContext& context) {
     std::vector<std::string> folders = context.emptiedFolders;
     std::sort(folders.begin(), folders.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    FolderChain chain(SystemFileLayer());
     for (std::string folder : folders) {
         while (!folder.empty() && MayRemoveEmptyFolder(*context.plan, folder, *context.protectedFolders)) {
             // A folder already gone was removed with a tree, whose parent is in the list too.
-            if (Examine(folder) != EntryKind::Folder) break;
-            if (!RemoveDirectoryW(WidePath(folder).c_str())) {
+            FileHandle handle = NoFileHandle;
+            EntryFacts facts;
+            if (OpenToRemove(chain, folder, handle, facts) != WalkResult::Reached) break;
+            bool isFolder = facts.kind == EntryKind::Folder;
+            bool removed = isFolder && chain.layer.Delete(handle);
+            chain.layer.Close(handle);
+            if (!isFolder) break;
+            if (!removed) {
                 // Not empty: it goes at the restart after what it holds, or it stays.
                 if (!HoldsMarkedForRestart(context, folder) || AlreadyLeft(context, folder)) break;
                 MarkForRestart(context, folder);

@@ -126,7 +126,7 @@ TEST(SetupSwitches, RefusalsAndUsageInTheLanguageAsked) {
 TEST(SetupSwitches, EveryExitCodeHasOneMeaning) {
     for (int code : {ExitCompleted, ExitDirectXTooOld, ExitExeUnreadable, ExitPayloadUnreadable, ExitAbandoned,
                      ExitBadCommandLine, ExitDriveInvalid, ExitDiskFull, ExitFileNotWritten, ExitCommandFailed,
-                     ExitSetupFailed}) {
+                     ExitSetupFailed, ExitFolderUnsafe}) {
         int found = 0;
         for (size_t i = 0; i < ExitCodeMeaningCount; ++i) {
             if (ExitCodeMeanings[i].code != code) continue;
