@@ -1,12 +1,12 @@
 // What a standard user can put where the elevated programs start does not steer them.
 //
-// DLLs planted beside the elevated programs, named as system DLLs that the
-// programs or the system's libraries they call load (version.dll for the DirectX file checks,
-// uxtheme.dll for the themed controls, dwmapi.dll for the window frames): neither the installer
-// (beside setup.exe) nor the uninstaller (in the game folder it runs from) loads one, in a silent
-// run or a run with windows, the folder picker and the launch of the game included. Wine loads a
-// DLL found beside a program before its own only when told to: the runs are told so for these
-// names, as Windows does for every DLL that is not a known system DLL.
+// DLLs planted beside the elevated programs, named as system DLLs that the system's libraries
+// they call load at run time (uxtheme.dll for the themed controls, dwmapi.dll for the window
+// frames): neither the installer (beside setup.exe) nor the uninstaller (in the game folder it
+// runs from) loads one, in a silent run or a run with windows, the folder picker and the launch
+// of the game included. Wine loads a DLL found beside a program before its own only when told
+// to: the runs are told so for these names, as Windows does for every DLL that is not a known
+// system DLL.
 //
 // The starting folder: relative paths of the command line still name files below it, but a
 // command's program named without a folder is never taken from it; and an install folder with
@@ -17,7 +17,11 @@
 
 namespace {
 
-const char* const PlantedNames[] = {"version.dll", "uxtheme.dll", "dwmapi.dll"};
+// version.dll is not among them, though the programs no longer import it: Wine's own user32.dll
+// imports it (Windows' does not, and takes user32.dll's imports from the system folder), so under
+// Wine every program with windows loads a version.dll beside it before its first line runs. The
+// import table test covers it.
+const char* const PlantedNames[] = {"uxtheme.dll", "dwmapi.dll"};
 
 struct OwnedDialogSearch {
     HWND owner, found;
@@ -86,17 +90,13 @@ protected:
         }
     }
 
-    // The settings of a run: Wine told to prefer a DLL beside the program for the planted names,
-    // and where the DLLs leave their markers (not beside themselves: the uninstaller removes the
-    // game folder).
+    // The settings of a run: where the DLLs leave their markers (not beside themselves: the
+    // uninstaller removes the game folder). Wine's preference for a DLL beside the program comes
+    // from the test's own environment (see the CMake list): Wine reads it when a process starts,
+    // from the host's side.
     std::vector<std::string> Environment() {
         CreateDirectoryW(Wide(markers_).c_str(), nullptr);
-        char overrides[1024] = {};
-        const DWORD length = GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
-        std::string value = length < sizeof overrides ? std::string(overrides, length) : std::string();
-        if (!value.empty()) value += ';';
-        return {"WINEDLLOVERRIDES=" + value + "version,uxtheme,dwmapi=n,b", "ZEL_PLANTED_MARKERS=" + markers_,
-                "DEMO_GAME_EXIT=1"};
+        return {"ZEL_PLANTED_MARKERS=" + markers_, "DEMO_GAME_EXIT=1"};
     }
 
     // The names of the DLLs that were loaded, as their markers say.
@@ -108,7 +108,7 @@ protected:
         return loaded;
     }
 
-    // Runs the uninstaller in the game folder, silently or answering its questions; its exit code.
+    // Runs the uninstaller in the game folder, silently or answering its question; its exit code.
     DWORD Uninstall(bool silent) {
         std::vector<std::string> environment = Environment();
         environment.push_back("TMP=" + folder_ + "\\tmp");
@@ -116,13 +116,12 @@ protected:
         EXPECT_TRUE(StartCommandLine("\"" + games_ + "uninstall.exe\"" + (silent ? " /S" : ""), environment, first));
         if (!silent) {
             EXPECT_TRUE(FindChildProcess(first, copy, 20000));
-            for (int question = 0; question < 2; ++question) {
-                HWND box = WaitForMessageBox(copy, "Uninstall Zel Test", 30000);
-                EXPECT_TRUE(box != nullptr) << "question " << question;
-                if (!box) break;
+            // The package keeps no player's data: one question, whether to uninstall.
+            HWND box = WaitForMessageBox(copy, "Uninstall Zel Test", 30000);
+            EXPECT_TRUE(box != nullptr) << "no question";
+            if (box) {
                 Sleep(100);
-                AnswerBox(box, question == 0 ? IDYES : IDNO);
-                for (int i = 0; i < 250 && IsWindow(box); ++i) Sleep(20);
+                AnswerBox(box, IDYES);
             }
             HWND page = WaitForUninstallPage(copy, "Uninstall Zel Test", 30000);
             EXPECT_TRUE(page != nullptr && WaitUntilFinished(page, 60000));
@@ -211,6 +210,24 @@ TEST_F(Wizard, CommandsTakeBareNamesFromTheGameFolderOnly) {
     EXPECT_TRUE(FileExists(games + "ran.txt"));
     EXPECT_FALSE(FileExists(folder_ + "\\Games\\Zel"));  // what a split argument would have named
     EXPECT_FALSE(FileExists(folder_ + "\\beside-ran.txt"));
+}
+
+// The elevated installer has the desktop's shell (Explorer, as the signed-in user) start the game
+// of the Launch page, not itself: the game's parent is the shell. (Wine's explorer.exe implements
+// the desktop's shell objects; with the shell missing, the installer starts the game itself.)
+TEST_F(Wizard, LaunchStartsTheGameFromTheDesktopShell) {
+    TestPackage package;
+    package.files["recorder.exe"] = ReadTestFile(TestBinFolder() + "parent_recorder.exe");
+    const std::string runExe = "%InstallPath%game.exe</RunExe>";
+    package.installXml.replace(package.installXml.find(runExe), runExe.size(), "%InstallPath%recorder.exe</RunExe>");
+    InstallerRun& run = Build(package);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+    FinishFromLicense(run, true);
+    EXPECT_EQ(run.ExitCode(), 0u);
+    ASSERT_TRUE(WaitForFile(games_ + "parent.txt", 20000));
+    Sleep(200);  // written just after it appears
+    EXPECT_EQ(UpperCase(ReadTestFile(games_ + "parent.txt")), "EXPLORER.EXE");
 }
 
 }  // namespace
