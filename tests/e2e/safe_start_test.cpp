@@ -1,8 +1,7 @@
 // What a standard user can put where the elevated programs start does not steer them.
 //
 // DLLs planted beside the elevated programs, named as system DLLs that the system's libraries
-// they call load at run time (uxtheme.dll for the themed controls, dwmapi.dll for the window
-// frames): neither the installer (beside setup.exe) nor the uninstaller (in the game folder it
+// they call load at run time (dwmapi.dll for the window frames): neither the installer (beside setup.exe) nor the uninstaller (in the game folder it
 // runs from) loads one, in a silent run or a run with windows, the folder picker and the launch
 // of the game included. Wine loads a DLL found beside a program before its own only when told
 // to: the runs are told so for these names, as Windows does for every DLL that is not a known
@@ -17,11 +16,12 @@
 
 namespace {
 
-// version.dll is not among them, though the programs no longer import it: Wine's own user32.dll
-// imports it (Windows' does not, and takes user32.dll's imports from the system folder), so under
-// Wine every program with windows loads a version.dll beside it before its first line runs. The
-// import table test covers it.
-const char* const PlantedNames[] = {"uxtheme.dll", "dwmapi.dll"};
+// version.dll and uxtheme.dll are not among them. Wine's own user32.dll imports version.dll
+// (Windows' does not), so under Wine every program with windows loads a version.dll beside it
+// before its first line runs; the programs' import tables show they no longer import it. Wine's
+// comctl32.dll, which both programs import for version 6 of the common controls, loads
+// uxtheme.dll as it starts, also before the programs' first line, and from beside the program.
+const char* const PlantedNames[] = {"dwmapi.dll"};
 
 struct OwnedDialogSearch {
     HWND owner, found;
