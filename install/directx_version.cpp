@@ -13,6 +13,7 @@
 #include <dxdiag.h>
 
 #include "install/shortcuts.h"
+#include "safety/library_loading_win32.h"
 #include "text/wide.h"
 
 namespace {
@@ -64,6 +65,37 @@ const FileCheck FileChecks[] = {
     {"\\mpg2splt.ax", Rule::AtLeast, Version(6, 3, 1, 885), 0, {8, 1, 'b'}},
     {"\\dpnet.dll", Rule::ByMajor, Version(4, 9, 0, 134), Version(5, 2, 3677, 134), {8, 2, ' '}},
     {"\\d3d9.dll", Rule::AnyVersion, 0, 0, {9, 0, ' '}},
+};
+
+// The file version calls, from version.dll of the system folder. A static import would have
+// Windows look for version.dll beside the installer first (it is no known system DLL), and load
+// whatever a user put there into the elevated installer before its first line runs.
+class VersionLibrary {
+public:
+    VersionLibrary() : module_(LoadSystemLibrary(L"version.dll")) {
+        getFileVersionInfoSize = Function<decltype(&GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW");
+        getFileVersionInfo = Function<decltype(&GetFileVersionInfoW)>("GetFileVersionInfoW");
+        verQueryValue = Function<decltype(&VerQueryValueW)>("VerQueryValueW");
+    }
+    ~VersionLibrary() {
+        if (module_) FreeLibrary(module_);
+    }
+    VersionLibrary(const VersionLibrary&) = delete;
+    VersionLibrary& operator=(const VersionLibrary&) = delete;
+
+    bool Loaded() const { return getFileVersionInfoSize && getFileVersionInfo && verQueryValue; }
+
+    decltype(&GetFileVersionInfoSizeW) getFileVersionInfoSize = nullptr;
+    decltype(&GetFileVersionInfoW) getFileVersionInfo = nullptr;
+    decltype(&VerQueryValueW) verQueryValue = nullptr;
+
+private:
+    template <typename Call>
+    Call Function(const char* name) const {
+        return module_ ? reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(module_, name))) : nullptr;
+    }
+
+    HMODULE module_;
 };
 
 bool Passes(const FileCheck& check, const std::string& folder) {
@@ -122,16 +154,18 @@ std::string DirectXVersionText(const DirectXVersion& version) {
 }
 
 bool FileVersionOf(const std::string& path, uint64_t& version) {
+    const VersionLibrary library;
+    if (!library.Loaded()) return false;
     DWORD handle = 0;
     const std::wstring widePath = Wide(path);
-    DWORD size = GetFileVersionInfoSizeW(widePath.c_str(), &handle);
+    DWORD size = library.getFileVersionInfoSize(widePath.c_str(), &handle);
     if (size == 0) return false;
     std::unique_ptr<char[]> block(new (std::nothrow) char[size]);
-    if (!block || !GetFileVersionInfoW(widePath.c_str(), 0, size, block.get())) return false;
+    if (!block || !library.getFileVersionInfo(widePath.c_str(), 0, size, block.get())) return false;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedSize = 0;
     wchar_t root[] = L"\\";
-    if (!VerQueryValueW(block.get(), root, reinterpret_cast<void**>(&fixed), &fixedSize) || !fixed ||
+    if (!library.verQueryValue(block.get(), root, reinterpret_cast<void**>(&fixed), &fixedSize) || !fixed ||
         fixedSize < sizeof(VS_FIXEDFILEINFO))
         return false;
     version = (uint64_t(fixed->dwFileVersionMS) << 32) | fixed->dwFileVersionLS;
@@ -140,6 +174,7 @@ bool FileVersionOf(const std::string& path, uint64_t& version) {
 
 bool DirectXVersionFromFilesIn(const std::string& folder, DirectXVersion& version) {
     version = DirectXVersion();
+    const VersionLibrary heldForEveryCheck;  // loaded once, not once per file
     for (const FileCheck& check : FileChecks) {
         if (Passes(check, folder)) version = check.version;
     }
@@ -147,13 +182,12 @@ bool DirectXVersionFromFilesIn(const std::string& folder, DirectXVersion& versio
 }
 
 bool DirectXVersionFromFiles(DirectXVersion& version) {
-    wchar_t folder[MAX_PATH];
-    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    const std::wstring folder = SystemFolder();
+    if (folder.empty()) {
         version = DirectXVersion();
         return true;
     }
-    return DirectXVersionFromFilesIn(Narrow(std::wstring_view(folder, length)), version);
+    return DirectXVersionFromFilesIn(Narrow(folder), version);
 }
 
 bool DirectXVersionFromDiagnostics(DirectXVersion& version) {

@@ -10,6 +10,7 @@
 
 #include "config/define_table.h"
 #include "config/install_config.h"
+#include "driver/com_holders.h"
 
 // Makes every shortcut in document order with COM initialised around the step. False after the
 // fatal error box of the first shortcut that could not be saved; later ones are neither made
@@ -30,41 +31,3 @@ bool CreateShortcut(const std::string& target, const std::string& destination, c
 
 // Whether target makes an Internet shortcut: its first seven bytes are exactly "http://".
 bool IsInternetShortcut(const std::string& target);
-
-// A COM interface pointer, released when it goes out of scope; holders declared one after
-// another therefore release in the reverse order of acquisition.
-template <typename Interface>
-class ComRef {
-public:
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() {
-        if (pointer_) pointer_->Release();
-    }
-    Interface* operator->() const { return pointer_; }
-    Interface* get() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-    // For the calls that hand out an interface through a void** or Interface** argument.
-    void** ReceiveVoid() { return reinterpret_cast<void**>(&pointer_); }
-    Interface** Receive() { return &pointer_; }
-
-private:
-    Interface* pointer_ = nullptr;
-};
-
-// COM initialised (apartment-threaded) on the calling thread for the scope's duration;
-// uninitialised at its end only when this scope's initialisation succeeded, so the calls stay
-// balanced also when the thread was already in another mode.
-class ComApartment {
-public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() {
-        if (initialised_) CoUninitialize();
-    }
-
-private:
-    bool initialised_;
-};

@@ -15,6 +15,7 @@
 #include "config/command_words.h"
 #include "config/paths.h"
 #include "payload/payload_location.h"
+#include "safety/library_loading_win32.h"
 #include "driver/run_log.h"
 #include "driver/workspace.h"
 #include "filerange/file_names.h"
@@ -112,6 +113,13 @@ int ReadPayload(InstallerState& state) {
     return -1;
 }
 
+// Relative paths of the command line name places below the folder the installer was started in,
+// which stops being the current one. A folder that starts with a variable is full once expanded.
+void MakeSwitchPathsFull(SetupSwitches& switches) {
+    if (!switches.logPath.empty()) switches.logPath = FullPath(switches.logPath);
+    if (switches.hasDir && switches.dir.rfind('%', 0) != 0) switches.dir = FullPath(switches.dir);
+}
+
 }  // namespace
 
 int RunInstaller() {
@@ -121,6 +129,8 @@ int RunInstaller() {
     words.erase(words.begin());
     SwitchError error;
     const bool understood = ParseSetupSwitches(words, state.Switches, error);
+    MakeSwitchPathsFull(state.Switches);
+    LeaveStartFolder();
     if (!state.Switches.logPath.empty()) OpenRunLog(state.Switches.logPath);
     RunLog("Setup started: " + commandLine);
     state.Language = StartLanguage(state.Switches.language, GetUserDefaultUILanguage());

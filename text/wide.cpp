@@ -31,6 +31,17 @@ bool IsFullPath(const std::wstring& path) {
 
 }  // namespace
 
+std::string FullPath(std::string_view path) {
+    const std::wstring wide = Wide(path);
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return std::string(path);
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) return std::string(path);
+    full.resize(length);
+    return Narrow(full);
+}
+
 std::wstring WidePath(std::string_view path) {
     std::wstring wide = Wide(path);
     if (wide.size() < LongestPlainPath || !IsFullPath(wide) || wide.rfind(L"\\\\?\\", 0) == 0) {

@@ -19,3 +19,7 @@ inline std::string Narrow(const wchar_t* text) { return text ? Narrow(std::wstri
 // turns off the API's own clean-up, so separators, "." and ".." are resolved here first).
 // Relative paths and short paths are handed on as they are.
 std::wstring WidePath(std::string_view path);
+
+// The full form of a path, resolved against the current folder (and a drive's own current folder
+// for "C:name"); the path as it is when the system cannot resolve it.
+std::string FullPath(std::string_view path);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "config/paths.h"
+#include "safety/library_loading_win32.h"
 #include "uninstall/command_line.h"
 #include "uninstall/exit_codes.h"
 #include "uninstall/handoff_win32.h"
@@ -20,15 +21,11 @@ std::string ProgramPath() {
     return length > 0 && length < PathBufferUnits ? Narrow(path.substr(0, length)) : std::string();
 }
 
-std::string FullPath(const std::string& path) {
-    std::wstring full(PathBufferUnits, L'\0');
-    DWORD length = GetFullPathNameW(Wide(path).c_str(), PathBufferUnits, &full[0], nullptr);
-    return length > 0 && length < PathBufferUnits ? Narrow(full.substr(0, length)) : path;
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    // Runs elevated from the game folder: before any window loads a DLL.
+    RestrictLibrarySearch();
     std::vector<std::string> words = SplitCommandLine(Narrow(GetCommandLineW()));
     UninstallArguments arguments;
     std::string error;
@@ -39,13 +36,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         return ExitUsage;
     }
     std::string program = ProgramPath();
+    if (!arguments.handedOff) {
+        if (arguments.logPath.empty()) arguments.logPath = DirectoryPart(program) + "\\install.log";
+        arguments.logPath = FullPath(arguments.logPath);
+    }
+    LeaveStartFolder();  // a relative LOG named a file below the starting folder: full by now
     if (arguments.handedOff) {
         int code = RunUninstall(arguments, arguments.firstProgram, false);
         LeaveCopyFolder(arguments);
         return code;
     }
-    if (arguments.logPath.empty()) arguments.logPath = DirectoryPart(program) + "\\install.log";
-    arguments.logPath = FullPath(arguments.logPath);
     int exitCode = 0;
     if (HandOffToCopy(arguments, program, exitCode)) return exitCode;
     // No copy in TMP: the work is done here, and this program's file goes at the restart.
