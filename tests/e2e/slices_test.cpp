@@ -207,14 +207,16 @@ TEST_F(Wizard, DamagedChunkEndsWithCode5NamesItAndLeavesNoGameFile) {
         InstallerRun& run = Build(package);
         const std::string damaged = c.sliced ? SlicePath(run, 2) : run.Exe();
         std::string bytes = ReadTestFile(damaged);
-        const size_t at = c.inList ? 100 : MovieByteNear(bytes, package, bytes.size() / 2);
+        size_t at = c.inList ? 100 : MovieByteNear(bytes, package, bytes.size() / 2);
         ASSERT_NE(at, std::string::npos);
         if (c.checksumFixedUp) {
-            // The block holding the byte: the CFDATA records of the slice's one folder, walked.
+            // The first block that begins in that chunk, its checksum and 100 bytes into its
+            // data: both in the chunk changed.
             const size_t coffFiles = Field(bytes, 16, 4);
             size_t block = Field(bytes, coffFiles - 8, 4);  // the last CFFOLDER's coffCabStart
-            while (block + 8 + Field(bytes, block + 4, 2) <= at) block += 8 + Field(bytes, block + 4, 2);
-            ASSERT_EQ(block / ChunkBytes, at / ChunkBytes) << "the test wants the checksum in the chunk it changes";
+            while (block < at / ChunkBytes * ChunkBytes) block += 8 + Field(bytes, block + 4, 2);
+            at = block + 8 + 100;
+            ASSERT_EQ(block / ChunkBytes, at / ChunkBytes);
             bytes.replace(block, 4, 4, '\0');
         }
         bytes[at] ^= 0x5A;
@@ -235,12 +237,17 @@ TEST_F(Wizard, DamagedChunkEndsWithCode5NamesItAndLeavesNoGameFile) {
             ASSERT_TRUE(run.Press(c::Welcome, "Next"));
             ASSERT_TRUE(run.Press(c::License, "I Agree"));
         }
-        const std::string text = run.Answer(c::Fatal, IDOK);
+        // Before props.xml is read the box has no title.
+        const std::string text = run.Answer(c.inList ? "" : c::Fatal, IDOK);
         EXPECT_EQ(text, "The file '" + FileNamePart(damaged) + "' in the folder '" + DirectoryPart(damaged) +
                             "\\' is damaged: it is not the file this setup was made with. Copy or download it again. "
                             "(Chunk " + std::to_string(chunk) + ": bytes " + std::to_string(first) + " to " +
                             std::to_string(last) + ".)");
-        ASSERT_TRUE(run.Press(c::Abort, "Exit"));
+        if (c.inList) {
+            run.Answer("", IDCANCEL);  // the AbortPage, whose texts are empty too
+        } else {
+            ASSERT_TRUE(run.Press(c::Abort, "Exit"));
+        }
         EXPECT_EQ(run.ExitCode(), 5u);
         EXPECT_TRUE(run.WorkspaceGone());
         EXPECT_EQ(GameFilesLeft(games_, package), std::vector<std::string>());
