@@ -73,7 +73,7 @@ pack_seconds=$(awk -v a="$pack_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1
 # The package is not needed any more: its 8 GB in the page cache beside the set's and the game's
 # would leave the runs below short of memory, as a player's machine is not.
 rm -rf "$package"
-slices=$(ls "$out" | grep -c '^setup-.*\.bin$')
+slices=$(ls "$out" | grep -c '^setup-.*\.bin$' || true)  # grep -c ends with 1 when it counts none
 packed=$(du -sb "$out" | cut -f1)
 "$BUILD/bin/mksetup" --arch "$ARCH" -o "$BIG/small-setup.exe" "$BUILD/$TREE/demo/package" 2>/dev/null
 
