@@ -208,7 +208,8 @@ say "7zz x of the set (its first cabinet copied out of setup.exe, beside the sli
 read -r offset length < <("$BUILD/bin/mksetup" inspect "$out/setup.exe" |
     sed -n 's/^record [0-9]*: cabinet offset \([0-9]*\), \([0-9]*\) bytes$/\1 \2/p')
 tail -c +"$((offset + 1))" "$out/setup.exe" | head -c "$length" >"$out/setup.cab"
-read -r sevenzip _ < <(native_time 7zz x -y -bso0 -bsp0 -o"$extract" "$out/setup.cab")
+# 7-Zip's figure is beside the others; a set it cannot read still gives them.
+read -r sevenzip _ < <(native_time 7zz x -y -bso0 -bsp0 -o"$extract" "$out/setup.cab") || sevenzip=n/a
 rm -rf "$extract"
 
 printf '\npackage: %.2f GB in %s files; setup.exe and %s slices, %.2f GB in all; packed in %s s\n' \
