@@ -2,14 +2,17 @@
 # The large-game benchmark (./run bench big, which provides the display, the Wine prefix and
 # WINE). It makes a package of BIG_GB gigabytes (default 8) at run time: the demo package, the PE
 # data set (bench/make_pe_data.sh), incompressible files of 1 GB, and one incompressible file of
-# 4.5 GB, which mksetup stores in pieces. It packs it into setup.exe and slices beside it (the
+# BIG_HUGE_MB megabytes (default 4608, 4.5 GB), which mksetup stores in pieces when it is 4 GB or
+# more (smaller sizes of both are for trying the benchmark out, not for its figures). It packs it into setup.exe and slices beside it (the
 # default slice size), installs it under Wine with install-timer.exe (tests/e2e) clicking
 # through, and prints:
 #   - start to Welcome, warm (the best of WELCOME_RUNS, default 5, each installer ended at its
 #     Welcome page) and, where the machine lets the page cache be dropped, cold (one run); and the
 #     same for the demo package alone (a 1 MB installer);
 #   - the install phase (I Agree to the Launch page) against `cabx extract` and `7zz x` of the
-#     same set, natively; the installer and `cabx extract` each the best of BIG_RUNS (default 3),
+#     same set, natively; and against the same installer built without the check of the
+#     payload's chunks (setup-stub-unchecked, its stub put in place of the real one before the
+#     same payload), taken in the same turns: their ratio is what the check costs; the installer and `cabx extract` each the best of BIG_RUNS (default 3),
 #     taken in turns, so that both meet the machine in the same states (on a small machine one
 #     run of 8 GB written varied by a third from the next); and the processor time the whole
 #     machine spent during each (the installer's from its start to its exit), the least of the
@@ -27,6 +30,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 BIG="$BUILD/bench/big"
 GB=${BIG_GB:-8}
+HUGE_MB=${BIG_HUGE_MB:-4608}
 : "${WINE:?run through ./run bench big}" "${WINEPREFIX:?}"
 say() { printf '== %s\n' "$*" >&2; }
 # shellcheck source=bench/timing.sh
@@ -39,7 +43,7 @@ trap 'rm -rf "$BIG"' EXIT
 package="$BIG/package" out="$BIG/out"
 cp -r "$BUILD/$TREE/demo/package" "$package"
 python3 "$ROOT/bench/without_commands.py" "$package/cfg/install.xml"
-say "making a package of $GB GB: the PE data set, incompressible files, one file of 4.5 GB"
+say "making a package of $GB GB: the PE data set, incompressible files, one file of $HUGE_MB MB"
 "$ROOT/bench/make_pe_data.sh" "$package/files/pe"
 random_file() {  # random_file PATH MEGABYTES: incompressible bytes, fast
     # The cipher runs until head has enough and closes the pipe, which ends it with SIGPIPE.
@@ -48,8 +52,8 @@ random_file() {  # random_file PATH MEGABYTES: incompressible bytes, fast
     [ "$(stat -c %s "$1")" -eq "$(($2 << 20))" ] || { echo "bench: could not make $1" >&2; exit 1; }
 }
 mkdir -p "$package/files/data"
-random_file "$package/files/data/huge.pak" 4608
-left=$(( (GB << 10) - 4608 - $(du -sm "$package/files/pe" | cut -f1) ))
+random_file "$package/files/data/huge.pak" "$HUGE_MB"
+left=$(( (GB << 10) - HUGE_MB - $(du -sm "$package/files/pe" | cut -f1) ))
 n=0
 while [ "$left" -gt 0 ]; do
     size=$(( left < 1024 ? left : 1024 ))
@@ -69,9 +73,26 @@ pack_seconds=$(awk -v a="$pack_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1
 # The package is not needed any more: its 8 GB in the page cache beside the set's and the game's
 # would leave the runs below short of memory, as a player's machine is not.
 rm -rf "$package"
-slices=$(ls "$out" | grep -c '^setup-.*\.bin$')
+slices=$(ls "$out" | grep -c '^setup-.*\.bin$' || true)  # grep -c ends with 1 when it counts none
 packed=$(du -sb "$out" | cut -f1)
 "$BUILD/bin/mksetup" --arch "$ARCH" -o "$BIG/small-setup.exe" "$BUILD/$TREE/demo/package" 2>/dev/null
+
+# The same installer without the check: its stub record replaced, the rest of the file (the
+# cabinet, the tables, the slices it names) as it is. Records are found from the end of the file,
+# so the stub's length is all that changes.
+cmake --build "$BUILD/$TREE" --target setup-stub-unchecked >/dev/null
+read -r stub_length < <("$BUILD/bin/mksetup" inspect "$out/setup.exe" |
+    sed -n 's/^record 1: stub *offset 0, \([0-9]*\) bytes$/\1/p')
+python3 - "$BUILD/$TREE/bin/setup-stub-unchecked.exe" "$out/setup.exe" "$stub_length" "$out/unchecked.exe" <<'PY'
+import shutil, struct, sys
+stub, setup, length, target = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+with open(stub, 'rb') as f:
+    image = f.read()
+with open(setup, 'rb') as source, open(target, 'wb') as out:
+    out.write(image + struct.pack('<II', len(image), 2))
+    source.seek(length + 8)
+    shutil.copyfileobj(source, out, 1 << 24)
+PY
 
 timer="$BUILD/$TREE/bin/install-timer.exe"
 game_folder="$WINEPREFIX/drive_c/Games/Zel Demo Game"
@@ -158,10 +179,14 @@ native_time() {
     echo "$(cat "$BIG/time.txt") $(awk -v a="$busy_before" -v b="$(busy_seconds)" 'BEGIN { printf "%.1f", b - a }')"
 }
 
-say "the large installer, warm, and cabx extract of the set, in turns, ${BIG_RUNS:-3} times"
+say "the large installer, warm, the one without the check and cabx extract of the set, in turns, ${BIG_RUNS:-3} times"
 cat "$out"/* >/dev/null
-big_install= cabx= peak=0 tmp=0 install_busy= cabx_busy=
+big_install= unchecked_install= cabx= peak=0 tmp=0 install_busy= unchecked_busy= cabx_busy=
 for _ in $(seq "${BIG_RUNS:-3}"); do
+    read -r _ install _ _ _ busy < <(run_installer "$out/unchecked.exe")
+    unchecked_install=$(lower "$unchecked_install" "$install")
+    unchecked_busy=$(lower "$unchecked_busy" "$busy")
+    rm -rf "$game_folder"
     read -r _ install run_peak run_tmp written busy < <(run_installer "$out/setup.exe")
     install_busy=$(lower "$install_busy" "$busy")
     [ "$run_peak" -gt "$peak" ] && peak=$run_peak
@@ -183,7 +208,8 @@ say "7zz x of the set (its first cabinet copied out of setup.exe, beside the sli
 read -r offset length < <("$BUILD/bin/mksetup" inspect "$out/setup.exe" |
     sed -n 's/^record [0-9]*: cabinet offset \([0-9]*\), \([0-9]*\) bytes$/\1 \2/p')
 tail -c +"$((offset + 1))" "$out/setup.exe" | head -c "$length" >"$out/setup.cab"
-read -r sevenzip _ < <(native_time 7zz x -y -bso0 -bsp0 -o"$extract" "$out/setup.cab")
+# 7-Zip's figure is beside the others; a set it cannot read still gives them.
+read -r sevenzip _ < <(native_time 7zz x -y -bso0 -bsp0 -o"$extract" "$out/setup.cab") || sevenzip=n/a
 rm -rf "$extract"
 
 printf '\npackage: %.2f GB in %s files; setup.exe and %s slices, %.2f GB in all; packed in %s s\n' \
@@ -198,6 +224,10 @@ printf '%-44s %12s\n' "install phase under Wine, warm, best (s)" "$big_install"
 printf '%-44s %12s\n' "install phase under Wine, cold (s)" "$big_install_cold"
 printf '%-44s %12s\n' "cabx extract, native, best (s)" "$cabx"
 printf '%-44s %12s\n' "install phase / cabx extract" "$(awk -v i="$big_install" -v c="$cabx" 'BEGIN { printf "%.2f", i / c }')"
+printf '%-44s %12s\n' "install phase without the check, best (s)" "$unchecked_install"
+printf '%-44s %12s\n' "install phase, checked / without the check" "$(awk -v i="$big_install" -v u="$unchecked_install" 'BEGIN { printf "%.3f", i / u }')"
+printf '%-44s %12s\n' "without the check / cabx extract" "$(awk -v u="$unchecked_install" -v c="$cabx" 'BEGIN { printf "%.2f", u / c }')"
+printf '%-44s %12s\n' "processor time, unchecked installer (s)" "$unchecked_busy"
 printf '%-44s %12s\n' "processor time, installer's whole run (s)" "$install_busy"
 printf '%-44s %12s\n' "processor time, cabx extract (s)" "$cabx_busy"
 printf '%-44s %12s\n' "7zz x, native (s)" "$sevenzip"

@@ -18,8 +18,7 @@
 
 #include <vector>
 
-#include "filerange/file_range.h"
-#include "payload/slice_table.h"
+#include "driver/payload_sources.h"
 
 // Extracts the entries of the cabinet whose names begin with prefix (byte for byte) into
 // destination, which is joined to the rest of each name as it stands (so it ends with a
@@ -27,15 +26,12 @@
 // the counting pass; appends every file it opens to ExtractedFiles, in the cabinet's order, also
 // when it fails. An entry whose name would leave the destination (a ".." component, a drive, a
 // leading separator, a name Windows cannot hold) or whose path is too long even for the file
-// API's long form ends the extraction with failure
-// before anything of it is written.
-// The cabinet is the byte range `range` of cabinetFile, read where it lies; the next cabinets of
-// a set are whole files beside it. Those named in `slices` are checked against their SHA-256
-// while the passes run (driver/slice_hashing.h): a data file whose blocks a pass reads is hashed
-// whole, once, and a digest that differs, or a file that ends early, fails the extraction at
-// once, with the file's path in DamagedSlice.
-bool Extract(const std::string& cabinetFile, const FileRange& range, const std::string& prefix,
-             const std::string& destination, const std::vector<Slice>& slices = std::vector<Slice>());
+// API's long form ends the extraction with failure before anything of it is written.
+// The cabinet is sources.files[0], the next cabinets of a set the others, each read through its
+// held handle and checked chunk by chunk before any byte of it is decoded (chunk_reader.h); a
+// cabinet the set names that is none of them is not opened. A chunk that is not the installer's
+// ends every pass at once, and is named in the shared state's DamagedFile and DamagedChunk.
+bool Extract(const PayloadSources& sources, const std::string& prefix, const std::string& destination);
 
 // Disk space an entry of this size takes in SpaceNeeded: rounded down to a multiple of 32768,
 // plus 32768.
@@ -45,7 +41,7 @@ int64_t RoundedEntrySpace(uint32_t size);
 bool IsSafeRelativeName(const std::string& name);
 
 // Resets the progress and starts the PrepareWorker thread, which extracts ExtractPrefix of the
-// cabinet (CabinetFile, CabinetRange) into ExtractDestination and then publishes WorkerDone. False when the thread
+// payload into ExtractDestination and then publishes WorkerDone. False when the thread
 // could not start (WorkerDone and ExtractFailed are then set, so the page ends at once).
 bool StartPrepareWorker();
 

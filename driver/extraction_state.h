@@ -22,9 +22,13 @@ struct ExtractionState {
     int64_t SpaceNeeded = 0;                 // bytes the whole cabinet needs on disk
     uint64_t SelectedBytes = 0;              // bytes of the entries the last extraction writes
     std::vector<std::string> ExtractedFiles;  // every file opened for writing, in order
-    // The data file whose bytes are not those the installer was made with (its path), found by
-    // the last extraction; empty when none was.
-    std::string DamagedSlice;
+    // The payload file (the installer or a slice) whose bytes are not those the installer was
+    // made with, found by the last extraction: its path, empty when none was; the chunk that
+    // differs, and that chunk's first and last byte in the file.
+    std::string DamagedFile;
+    uint64_t DamagedChunk = 0;
+    uint64_t DamagedFirstByte = 0;
+    uint64_t DamagedLastByte = 0;
 };
 
 ExtractionState& Extraction();

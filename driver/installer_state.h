@@ -12,8 +12,7 @@
 #include "config/install_config.h"
 #include "config/package_languages.h"
 #include "config/setup_switches.h"
-#include "filerange/file_range.h"
-#include "payload/slice_table.h"
+#include "driver/payload_sources.h"
 
 // The wizard's pages in the order the driver shows them.
 enum WizardPage { PreparePage = 0, WelcomePage = 1, OptionsPage = 2, LicensePage = 3, InstallPage = 4, LaunchPage = 5 };
@@ -21,9 +20,9 @@ enum WizardPage { PreparePage = 0, WelcomePage = 1, OptionsPage = 2, LicensePage
 struct InstallerState {
     std::string ExePath;
     std::string Workspace;           // temporary folder for the cfg\ files
-    std::string CabinetFile;         // the file the cabinet is read from: the installer itself
-    FileRange CabinetRange;          // the cabinet's bytes in CabinetFile, read where they lie
-    std::vector<Slice> Slices;       // data files beside CabinetFile holding the rest of its set
+    // The files the cabinet set is read from, held open from start to exit: the installer
+    // itself (the cabinet record, read where it lies) and the slices beside it.
+    PayloadSources Payload;
     std::string ExtractPrefix;       // entry-name prefix the next worker extracts
     std::string ExtractDestination;  // folder the next worker extracts into
     std::vector<std::string> AttachedDefines;  // defines texts of the payload, in file order

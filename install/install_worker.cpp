@@ -7,6 +7,7 @@
 #include "config/paths.h"
 #include "driver/cabinet_extractor.h"
 #include "driver/commands.h"
+#include "driver/damaged_payload.h"
 #include "driver/extraction_state.h"
 #include "driver/game_folders.h"
 #include "driver/installer_state.h"
@@ -32,31 +33,38 @@ void WriteLogHeader(const InstallConfig& config) {
     for (const std::string& entry : config.UserRegKey) WriteLogLine(LogLine::UserRegKey, defines.Expand(entry));
 }
 
+// Removes the files this run's extraction created: after a damaged chunk none of them can be
+// trusted to be whole, and a later run or the player would take them for the game's.
+void RemoveExtractedFiles(std::vector<std::string>& files) {
+    std::vector<std::string> left;
+    for (const std::string& file : files) {
+        const std::wstring path = WidePath(file);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only entry is removed too
+        if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) left.push_back(file);
+    }
+    files.swap(left);
+}
+
 // Extracts files\ into the install folder; after a first failure the user is asked once whether
 // to try again (a running copy of the game may hold its files open).
 bool ExtractFiles() {
     const InstallerState& installer = Installer();
     ExtractionState& extraction = Extraction();
     extraction.ExtractFailed = false;
-    auto extract = [&] {
-        return Extract(installer.CabinetFile, installer.CabinetRange, installer.ExtractPrefix,
-                       installer.ExtractDestination, installer.Slices);
-    };
+    auto extract = [&] { return Extract(installer.Payload, installer.ExtractPrefix, installer.ExtractDestination); };
     bool extracted = extract();
-    // A damaged data file is not asked about: trying again would read the same bytes.
-    if (!extracted && extraction.DamagedSlice.empty()) {
+    // A damaged payload file is not asked about: trying again would read the same bytes.
+    if (!extracted && extraction.DamagedFile.empty()) {
         std::string text = Defines().Expand("%UNINSTALL_ENSURE_NOT_RUNNING_TEXT%");
         std::string title = Defines().Expand("%UNINSTALL_ENSURE_NOT_RUNNING_TITLE%");
         // A silent run cannot wait for someone to close the game: it does not retry.
         if (ShowBox(nullptr, text, title, MB_OKCANCEL | MB_ICONEXCLAMATION, IDCANCEL) == IDOK) extracted = extract();
     }
-    if (!extracted && !extraction.DamagedSlice.empty()) {
-        // The run ends as one whose payload cannot be read. What was written before stays,
-        // listed in the log for the uninstaller.
-        const std::string& path = extraction.DamagedSlice;
-        NoteFailure(ExitPayloadUnreadable);
-        FatalMessage(SetupText(TextId::SliceDamaged, {{"file", FileNamePart(path)}, {"folder", DirectoryPart(path) + "\\"}}));
-        Installer().ExitCode = ExitPayloadUnreadable;
+    if (!extracted && !extraction.DamagedFile.empty()) {
+        // The run ends as one whose payload cannot be read, and takes back the files it wrote;
+        // any it could not remove stay listed in the log for the uninstaller.
+        RemoveExtractedFiles(extraction.ExtractedFiles);
+        ReportDamagedPayload();
     } else if (!extracted) {
         // Not when the player cancelled: that is no failure to write.
         if (!Installer().Aborted) NoteFailure(ExitFileNotWritten);

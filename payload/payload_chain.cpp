@@ -46,7 +46,7 @@ bool WalkPayloadChain(std::FILE* file, const std::function<bool(const PayloadRec
         if (!ReadU32At(file, p, type) || !ReadU32At(file, p - 4, rawLength)) return false;
         int64_t length = static_cast<int32_t>(rawLength);
         if (length < 0 || length > p - 4) return false;
-        if (type > StubRecord && type != SliceTableRecord) return false;
+        if (type > StubRecord && type != SliceTableRecord && type != ChunkTableRecord) return false;
         PayloadRecord record;
         record.type = type;
         record.length = length;

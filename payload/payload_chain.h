@@ -14,7 +14,8 @@
 //     [program image][image length][2] [cabinet][cabinet length][1] [defines][length][0] ...
 //
 // An installer whose payload does not fit one file carries the first cabinet of a set, and a
-// slice table (type 4) naming the data files beside it that hold the other cabinets.
+// slice table (type 4) naming the data files beside it that hold the other cabinets. A chunk
+// table (type 5) holds the digests the installer checks every read of them against.
 //
 // A signed installer carries its signature after the chain: the certificate table that signing
 // appends, named by the image's PE headers (pe_image.h). The chain then ends where that table
@@ -42,6 +43,9 @@ enum PayloadRecordType : uint32_t {
     // 3 is no record type.
     SliceTableRecord = 4,  // the data files beside the installer that hold the rest of the
                            // cabinet set (slice_table.h)
+    ChunkTableRecord = 5,  // digests of fixed-size chunks of the cabinet record and of every
+                           // slice (chunk_table.h); an installer's stub refuses a payload
+                           // without one, older installers have none
 };
 
 // Size of the length and type fields that close every record.

@@ -22,8 +22,23 @@ bool ReadPayloadChain(std::FILE* file, PayloadChainResult& result) {
                 std::string data;
                 return ReadRecordBytes(file, record.offset, record.length, data) && ParseSliceTable(data, result.slices);
             }
+            case ChunkTableRecord: {
+                std::string data;
+                result.hasChunkTable = true;
+                return ReadRecordBytes(file, record.offset, record.length, data) && ParseChunkTable(data, result.chunks);
+            }
             default:
                 return true;  // the stub record
         }
     });
+}
+
+bool ChunkTableCoversPayload(const PayloadChainResult& payload) {
+    const std::vector<ChunkedFile>& files = payload.chunks.files;
+    if (!payload.hasChunkTable || !payload.hasCabinet || files.size() != payload.slices.size() + 1) return false;
+    if (int64_t(files[0].size) != payload.cabinet.length) return false;
+    for (size_t i = 0; i < payload.slices.size(); ++i) {
+        if (files[i + 1].size != payload.slices[i].size) return false;
+    }
+    return true;
 }

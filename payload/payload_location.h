@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filerange/file_range.h"
+#include "payload/chunk_table.h"
 #include "payload/slice_table.h"
 
 struct PayloadChainResult {
@@ -18,6 +19,9 @@ struct PayloadChainResult {
     FileRange cabinet;
     // The data files beside the installer that hold the cabinets after the first, in order.
     std::vector<Slice> slices;
+    // The digests of the cabinet record's chunks and the slices' (older installers have none).
+    bool hasChunkTable = false;
+    ChunkTable chunks;
 };
 
 // Walks the installer's payload: the cabinet record's place is kept (a later one found by the
@@ -25,3 +29,7 @@ struct PayloadChainResult {
 // collected, the slice table is read (a table that is not well-formed fails the walk). Records
 // handled before a failure stay handled.
 bool ReadPayloadChain(std::FILE* file, PayloadChainResult& result);
+
+// True when the payload has a chunk table for exactly its cabinet record and its slices, at
+// their sizes: then every byte the installer reads of them can be checked.
+bool ChunkTableCoversPayload(const PayloadChainResult& payload);

@@ -3,21 +3,11 @@
 
 #include <cstring>
 
+#include "payload/record_fields.h"
+
 namespace {
 
 constexpr size_t MaxSliceName = 255;
-
-void PutLittleEndian(std::string& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += char(uint8_t(value >> (8 * i)));
-}
-
-bool TakeLittleEndian(const std::string& data, size_t& at, int bytes, uint64_t& value) {
-    if (data.size() - at < size_t(bytes)) return false;
-    value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | uint8_t(data[at + size_t(i)]);
-    at += size_t(bytes);
-    return true;
-}
 
 }  // namespace
 

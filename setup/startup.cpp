@@ -1,10 +1,14 @@
-// Start-up: find the payload behind our own image and name and make the Workspace. The cabinet
-// stays where it lies, in our own file: the extraction reads it there, so nothing the size of the
-// payload is written before the first page. Failures here end the process at once, before any
+// Start-up: open our own file and the slices beside it, find the payload behind our image, and
+// name and make the Workspace. The cabinet stays where it lies, in our own file: the extraction
+// reads it there through the handle opened here, so nothing the size of the payload is written
+// before the first page. Failures here end the process at once, before any
 // page is shown.
 #include "setup/startup.h"
 
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include "driver/installer_state.h"
 #include "driver/messages.h"
+#include "driver/payload_sources.h"
 #include "config/command_words.h"
 #include "config/paths.h"
 #include "payload/payload_location.h"
@@ -42,15 +47,39 @@ bool ReadExePath(std::string& path) {
     return length > 0 && length < ExePathBufferSize;
 }
 
-// Why a slice cannot be read where it is expected, or empty when it is there whole.
-std::string SliceProblem(const std::string& folder, const Slice& slice) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    const std::string path = folder + slice.name;
-    if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+// Walks our own payload chain through a copy of the held handle: the C run-time's file closes
+// the copy, the held handle stays open.
+bool ReadOwnChain(void* exe, PayloadChainResult& payload) {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), exe, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) return false;
+    const int descriptor = _open_osfhandle(intptr_t(copy), _O_RDONLY | _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(copy);
+        return false;
+    }
+    std::FILE* file = _fdopen(descriptor, "rb");
+    if (!file) {
+        _close(descriptor);
+        return false;
+    }
+    const bool read = ReadPayloadChain(file, payload);
+    std::fclose(file);
+    return read;
+}
+
+// Opens a slice to hold it for the run; empty, with the handle, when it is there whole, else why
+// it cannot be read where it is expected.
+std::string OpenSlice(const std::string& folder, const Slice& slice, void*& handle) {
+    handle = OpenHeldFile(folder + slice.name);
+    uint64_t size = 0;
+    if (!handle || !HeldFileSize(handle, size)) {
+        if (handle) CloseHandle(handle);
+        handle = nullptr;
         return SetupText(TextId::SliceMissing, {{"file", slice.name}, {"folder", folder}});
     }
-    const uint64_t size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
     if (size != slice.size) {
+        CloseHandle(handle);
+        handle = nullptr;
         return SetupText(TextId::SliceWrongSize, {{"file", slice.name},
                                                   {"folder", folder},
                                                   {"size", std::to_string(size)},
@@ -60,42 +89,55 @@ std::string SliceProblem(const std::string& folder, const Slice& slice) {
 }
 
 // Every data file of the payload must lie beside the installer at its size before anything is
-// unpacked: the player is asked to copy a missing one there and try again. False when the
-// player gives up.
-bool FindSlices(const InstallerState& state) {
+// unpacked: the player is asked to copy a missing one there and try again. Each is then held
+// open for the run, as the installer itself is. False when the player gives up.
+bool FindSlices(InstallerState& state, const PayloadChainResult& payload) {
     const std::string folder = DirectoryPart(state.ExePath) + "\\";
-    for (const Slice& slice : state.Slices) {
+    for (size_t i = 0; i < payload.slices.size(); ++i) {
+        const Slice& slice = payload.slices[i];
+        PayloadSource& source = state.Payload.files[i + 1];
         std::string problem;
-        while (!(problem = SliceProblem(folder, slice)).empty()) {
+        while (!(problem = OpenSlice(folder, slice, source.handle)).empty()) {
             const std::string text = problem + "\n\n" + SetupText(TextId::SliceRetry);
             const std::string title = Defines().Expand("%FATAL_POPUP_TITLE%");
             if (ShowBox(nullptr, text, title, MB_RETRYCANCEL | MB_ICONEXCLAMATION, IDCANCEL) != IDRETRY) return false;
         }
+        source.path = folder + slice.name;
+        source.chunks = payload.chunks.files[i + 1];
     }
     return true;
 }
 
-// Steps that read the payload; returns an exit code, or -1 to go on with the pages.
+// Steps that read the payload; returns an exit code, or -1 to go on with the pages. Our own file
+// is opened once and held: every later read of the payload goes through that handle.
 int ReadPayload(InstallerState& state) {
     bool pathFits = ReadExePath(state.ExePath);
-    std::FILE* exe = pathFits ? OpenFile(state.ExePath, "rb") : nullptr;
+    void* exe = pathFits ? OpenHeldFile(state.ExePath) : nullptr;
+    if (exe && !IsOwnImage(exe)) {
+        CloseHandle(exe);
+        exe = nullptr;
+    }
     if (!exe) {
         FatalMessage(SetupText(TextId::ExeUnreadable, {{"path", state.ExePath}}));
         return ExitExeUnreadable;
     }
+    state.Payload.files.resize(1);
+    state.Payload.files[0].handle = exe;
+    state.Payload.files[0].path = state.ExePath;
     PayloadChainResult payload;
-    const bool read = ReadPayloadChain(exe, payload);
-    std::fclose(exe);
+    const bool read = ReadOwnChain(exe, payload);
     state.AttachedDefines = payload.attachedDefines;
-    if (!read) {
+    // Without digests for every byte of the cabinet set there is nothing to check reads against:
+    // mksetup always writes them, so a payload without them is not one it wrote for this stub.
+    if (!read || !ChunkTableCoversPayload(payload)) {
         FatalMessage(SetupText(TextId::PayloadUnreadable));
         return ExitPayloadUnreadable;
     }
-    state.CabinetFile = state.ExePath;
-    state.CabinetRange = payload.cabinet;
-    state.Slices = payload.slices;
-    if (!FindSlices(state)) return ExitPayloadUnreadable;
-    if (!payload.hasCabinet) state.CabinetRange.length = 0;  // cfg\ then fails to unpack
+    state.Payload.chunkBytes = payload.chunks.chunkBytes;
+    state.Payload.files[0].offset = payload.cabinet.offset;
+    state.Payload.files[0].chunks = payload.chunks.files[0];
+    state.Payload.files.resize(payload.slices.size() + 1);
+    if (!FindSlices(state, payload)) return ExitPayloadUnreadable;
     // The Workspace holds what is unpacked of cfg\. It used to hold a copy of the cabinet too,
     // and the messages for a Workspace that cannot be made still name that copy.
     std::string message, parent, tried;

@@ -10,6 +10,7 @@
 #include "config/paths.h"
 #include "driver/cabinet_extractor.h"
 #include "driver/commands.h"
+#include "driver/damaged_payload.h"
 #include "driver/extraction_state.h"
 #include "driver/heading_font.h"
 #include "driver/installer_state.h"
@@ -129,7 +130,9 @@ bool StartPrepare(InstallerState& installer) {
 int PrepareStep(InstallerState& installer, DirectXQuery& query) {
     StartPrepare(installer);
     int result = ShowPreparePage();
-    if (Extraction().ExtractFailed && !installer.Aborted) FatalMessage(SetupText(TextId::SetupFilesFailed));
+    if (Extraction().ExtractFailed && !installer.Aborted && !ReportDamagedPayload()) {
+        FatalMessage(SetupText(TextId::SetupFilesFailed));
+    }
     if (installer.Aborted) return result;
     LoadConfiguration(installer, query);
     return result;
@@ -277,7 +280,7 @@ int RunSilently(InstallerState& installer, DirectXQuery& query) {
     const bool showProgress = installer.Switches.mode == SetupMode::Silent;
     RunLog(showProgress ? "Silent install: only the progress shows" : "Very silent install: no window");
     if (StartPrepare(installer)) WaitForWorker();
-    if (Extraction().ExtractFailed) {
+    if (Extraction().ExtractFailed && !ReportDamagedPayload()) {
         NoteFailure(ExitPayloadUnreadable);
         FatalMessage(SetupText(TextId::SetupFilesFailed));
     } else if (!LoadConfiguration(installer, query) || installer.Aborted) {

@@ -37,7 +37,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "Kopieren Sie sie dorthin und wählen Sie dann „Wiederholen“. „Abbrechen“ beendet das Setup."},
     {TextId::SliceDamaged,
      "Die Datei „{file}“ im Ordner „{folder}“ ist beschädigt: Es ist nicht die Datei, mit der dieses Setup erstellt "
-     "wurde. Kopieren oder laden Sie sie erneut herunter."},
+     "wurde. Kopieren oder laden Sie sie erneut herunter. (Abschnitt {chunk}: Bytes {from} bis {to}.)"},
     {TextId::PropertiesErrorTitle, "Schwerer Fehler!"},
     {TextId::PropertiesError, "Fehler in der Textdatei: „{error}“"},
     {TextId::AttachedDefinesError, "Angehängte Variablen: {error}"},

@@ -39,7 +39,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "Copy it there, then choose Retry. Cancel ends the setup."},
     {TextId::SliceDamaged,
      "The file '{file}' in the folder '{folder}' is damaged: it is not the file this setup was made with. Copy or "
-     "download it again."},
+     "download it again. (Chunk {chunk}: bytes {from} to {to}.)"},
     {TextId::PropertiesErrorTitle, "Fatal Error!"},
     {TextId::PropertiesError, "Properties file error: '{error}'"},
     {TextId::AttachedDefinesError, "Attached Defines: {error}"},

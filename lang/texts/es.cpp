@@ -37,7 +37,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "Cópielo allí y elija Reintentar. Cancelar pone fin a la instalación."},
     {TextId::SliceDamaged,
      "El archivo «{file}» de la carpeta «{folder}» está dañado: no es el archivo con el que se creó este instalador. "
-     "Vuelva a copiarlo o descargarlo."},
+     "Vuelva a copiarlo o descargarlo. (Fragmento {chunk}: bytes {from} a {to}.)"},
     {TextId::PropertiesErrorTitle, "¡Error grave!"},
     {TextId::PropertiesError, "Error en el archivo de textos: «{error}»"},
     {TextId::AttachedDefinesError, "Variables adjuntas: {error}"},

@@ -40,7 +40,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "Copiez-le à cet endroit, puis choisissez Réessayer. Annuler met fin à l'installation."},
     {TextId::SliceDamaged,
      "Le fichier « {file} » du dossier « {folder} » est endommagé : ce n'est pas le fichier avec lequel cette "
-     "installation a été créée. Copiez-le ou téléchargez-le de nouveau."},
+     "installation a été créée. Copiez-le ou téléchargez-le de nouveau. (Bloc {chunk} : octets {from} à {to}.)"},
     {TextId::PropertiesErrorTitle, "Erreur fatale !"},
     {TextId::PropertiesError, "Erreur dans le fichier des textes : « {error} »"},
     {TextId::AttachedDefinesError, "Variables jointes : {error}"},

@@ -39,7 +39,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "Copiarlo lì, quindi scegliere Riprova. Annulla termina l'installazione."},
     {TextId::SliceDamaged,
      "Il file «{file}» nella cartella «{folder}» è danneggiato: non è il file con cui è stata creata questa "
-     "installazione. Copiarlo o scaricarlo di nuovo."},
+     "installazione. Copiarlo o scaricarlo di nuovo. (Blocco {chunk}: byte da {from} a {to}.)"},
     {TextId::PropertiesErrorTitle, "Errore irreversibile!"},
     {TextId::PropertiesError, "Errore nel file dei testi: «{error}»"},
     {TextId::AttachedDefinesError, "Variabili allegate: {error}"},

@@ -37,7 +37,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "ファイルをそこにコピーしてから [再試行] を選んでください。[キャンセル] でセットアップを終了します。"},
     {TextId::SliceDamaged,
      "フォルダー「{folder}」のファイル「{file}」は破損しています: このセットアップの作成に使われたファイルではありません。"
-     "もう一度コピーするかダウンロードしてください。"},
+     "もう一度コピーするかダウンロードしてください。（チャンク {chunk}: バイト {from}～{to}）"},
     {TextId::PropertiesErrorTitle, "致命的なエラー"},
     {TextId::PropertiesError, "テキスト ファイルのエラー: 「{error}」"},
     {TextId::AttachedDefinesError, "添付された変数: {error}"},

@@ -37,7 +37,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "파일을 그곳에 복사한 다음 [다시 시도]를 선택하십시오. [취소]를 누르면 설치가 끝납니다."},
     {TextId::SliceDamaged,
      "'{folder}' 폴더의 '{file}' 파일이 손상되었습니다: 이 설치 프로그램을 만들 때 사용한 파일이 아닙니다. "
-     "다시 복사하거나 다운로드하십시오."},
+     "다시 복사하거나 다운로드하십시오. (청크 {chunk}: 바이트 {from}~{to})"},
     {TextId::PropertiesErrorTitle, "치명적 오류"},
     {TextId::PropertiesError, "텍스트 파일 오류: '{error}'"},
     {TextId::AttachedDefinesError, "첨부된 변수: {error}"},

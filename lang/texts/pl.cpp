@@ -37,7 +37,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "Skopiuj go tam, a następnie wybierz Ponów. Anuluj kończy instalację."},
     {TextId::SliceDamaged,
      "Plik „{file}” w folderze „{folder}” jest uszkodzony: to nie jest plik, z którym utworzono ten instalator. "
-     "Skopiuj go lub pobierz ponownie."},
+     "Skopiuj go lub pobierz ponownie. (Fragment {chunk}: bajty od {from} do {to}.)"},
     {TextId::PropertiesErrorTitle, "Błąd krytyczny!"},
     {TextId::PropertiesError, "Błąd w pliku tekstów: „{error}”"},
     {TextId::AttachedDefinesError, "Dołączone zmienne: {error}"},

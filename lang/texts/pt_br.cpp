@@ -37,7 +37,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "Copie-o para lá e escolha Repetir. Cancelar encerra a instalação."},
     {TextId::SliceDamaged,
      "O arquivo \"{file}\" na pasta \"{folder}\" está danificado: não é o arquivo com o qual este instalador foi "
-     "criado. Copie-o ou baixe-o novamente."},
+     "criado. Copie-o ou baixe-o novamente. (Bloco {chunk}: bytes {from} a {to}.)"},
     {TextId::PropertiesErrorTitle, "Erro fatal!"},
     {TextId::PropertiesError, "Erro no arquivo de textos: \"{error}\""},
     {TextId::AttachedDefinesError, "Variáveis anexadas: {error}"},

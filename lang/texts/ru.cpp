@@ -37,7 +37,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "Скопируйте его туда и нажмите «Повтор». «Отмена» завершает установку."},
     {TextId::SliceDamaged,
      "Файл «{file}» в папке «{folder}» повреждён: это не тот файл, с которым была создана эта программа установки. "
-     "Скопируйте или скачайте его заново."},
+     "Скопируйте или скачайте его заново. (Блок {chunk}: байты с {from} по {to}.)"},
     {TextId::PropertiesErrorTitle, "Критическая ошибка!"},
     {TextId::PropertiesError, "Ошибка в файле текстов: «{error}»"},
     {TextId::AttachedDefinesError, "Прикреплённые переменные: {error}"},

@@ -37,7 +37,7 @@ const TextEntry Entries[] = {
     {TextId::SliceRetry, "Dosyayı oraya kopyalayın, sonra Yeniden Dene'yi seçin. İptal kurulumu sonlandırır."},
     {TextId::SliceDamaged,
      "'{folder}' klasöründeki '{file}' dosyası bozuk: bu kurulumun oluşturulduğu dosya değil. Dosyayı yeniden "
-     "kopyalayın ya da indirin."},
+     "kopyalayın ya da indirin. (Parça {chunk}: bayt {from}–{to}.)"},
     {TextId::PropertiesErrorTitle, "Kritik Hata!"},
     {TextId::PropertiesError, "Metin dosyasında hata: '{error}'"},
     {TextId::AttachedDefinesError, "Ekli değişkenler: {error}"},

@@ -35,7 +35,7 @@ const TextEntry Entries[] = {
     {TextId::SliceWrongSize, "文件夹“{folder}”中的文件“{file}”不完整或已损坏：其大小为 {size} 字节，而不是 {expected} 字节。"},
     {TextId::SliceRetry, "请将它复制到该位置，然后选择“重试”。选择“取消”将结束安装。"},
     {TextId::SliceDamaged,
-     "文件夹“{folder}”中的文件“{file}”已损坏：它不是制作此安装程序时所用的文件。请重新复制或下载。"},
+     "文件夹“{folder}”中的文件“{file}”已损坏：它不是制作此安装程序时所用的文件。请重新复制或下载。（块 {chunk}：字节 {from} 至 {to}）"},
     {TextId::PropertiesErrorTitle, "严重错误！"},
     {TextId::PropertiesError, "文本文件错误：“{error}”"},
     {TextId::AttachedDefinesError, "附加的变量：{error}"},

@@ -35,7 +35,7 @@ const TextEntry Entries[] = {
     {TextId::SliceWrongSize, "資料夾「{folder}」中的檔案「{file}」不完整或已損毀：大小為 {size} 位元組，而不是 {expected} 位元組。"},
     {TextId::SliceRetry, "請將它複製到該處，然後選擇「重試」。選擇「取消」將結束安裝。"},
     {TextId::SliceDamaged,
-     "資料夾「{folder}」中的檔案「{file}」已損毀：它不是製作此安裝程式時所用的檔案。請重新複製或下載。"},
+     "資料夾「{folder}」中的檔案「{file}」已損毀：它不是製作此安裝程式時所用的檔案。請重新複製或下載。（區塊 {chunk}：位元組 {from} 至 {to}）"},
     {TextId::PropertiesErrorTitle, "嚴重錯誤！"},
     {TextId::PropertiesError, "文字檔錯誤：「{error}」"},
     {TextId::AttachedDefinesError, "附加的變數：{error}"},

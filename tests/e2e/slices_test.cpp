@@ -2,11 +2,18 @@
 // through under Wine: renamed by its publisher, it still finds its slices and installs every
 // file whole; a missing or cut slice is named with its folder before anything is unpacked, and
 // the player may copy it there and retry, or cancel (exit code 5, nothing left in TMP); a
-// changed slice is found by its SHA-256 and ends the run with exit code 5. A game of many
-// folders is unpacked by passes side by side across the slices.
+// changed chunk of a slice or of the installer is found before it is decoded and ends the run
+// with exit code 5, its files removed; the files are held against change while it runs. A game
+// of many folders is unpacked by passes side by side across the slices.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "config/paths.h"
+#include "payload/chunk_table.h"
+#include "payload/payload_chain.h"
+#include "text/wide.h"
 #include "tests/e2e/wizard_fixture.h"
 
 namespace {
@@ -137,39 +144,139 @@ uint32_t Field(const std::string& bytes, size_t at, int size) {
     return value;
 }
 
-// A slice changed after packing never gives a finished install: a changed byte that the block's
-// checksum catches, and one whose checksum was fixed up (a csum of 0 is not checked), so that
-// the decoder itself sees nothing wrong: both end with the file named and exit code 5.
-TEST_F(Wizard, DamagedSliceEndsWithCode5AndNamesTheFile) {
-    for (const bool checksumFixedUp : {false, true}) {
-        SCOPED_TRACE(checksumFixedUp ? "checksum fixed up" : "checksum left");
-        const TestPackage package = SlicedPackage();
+// A byte of the movie in a file, at `start` or soon after: the game's incompressible file, which
+// MSZIP stores as it is, inside a data block of files\ (not a block's header).
+size_t MovieByteNear(const std::string& file, const TestPackage& package, size_t start) {
+    const std::string& movie = package.files.at("movie.bin");
+    for (size_t at = start; at + 64 <= file.size(); at += 97) {
+        if (movie.find(file.substr(at, 64)) != std::string::npos) return at;
+    }
+    return std::string::npos;
+}
+
+// The cabinet record's place in an installer.
+PayloadRecord CabinetRecordOf(const std::string& exe) {
+    PayloadRecord cabinet;
+    std::FILE* file = OpenFile(exe, "rb");
+    if (!file) return cabinet;
+    WalkPayloadChain(file, [&](const PayloadRecord& record) {
+        if (record.type == CabinetRecord) cabinet = record;
+        return true;
+    });
+    std::fclose(file);
+    return cabinet;
+}
+
+// The files of the package below the install folder, and any other file the extraction wrote.
+std::vector<std::string> GameFilesLeft(const std::string& games, const TestPackage& package) {
+    std::vector<std::string> left;
+    for (const auto& entry : package.files) {
+        if (IsFile(games + entry.first)) left.push_back(entry.first);
+    }
+    for (const char* name : {"game.exe", "data\\level.dat"}) {
+        if (IsFile(games + name)) left.push_back(name);
+    }
+    return left;
+}
+
+// A byte changed after packing, in the installer's own cabinet or in a slice, never gives a
+// finished install and nothing of it is decoded: the installer checks each chunk before it
+// decodes it, and a changed one ends the run at once with the file and the chunk named, exit
+// code 5, and every file the extraction wrote removed, also those from chunks before it. In one
+// case the block's checksum is fixed up (a csum of 0 is not checked), so that the decoder itself
+// sees nothing wrong; in another the changed chunk holds a slice's list, which the Prepare step
+// reads: the run ends there, before the first page.
+TEST_F(Wizard, DamagedChunkEndsWithCode5NamesItAndLeavesNoGameFile) {
+    constexpr uint32_t ChunkBytes = 64 * 1024;
+    const struct {
+        const char* what;
+        bool sliced;
+        bool checksumFixedUp;
+        bool inList;  // a byte of the slice's list, else of the movie in the file's second half
+    } cases[] = {
+        {"a slice, checksum left", true, false, false},
+        {"a slice, checksum fixed up", true, true, false},
+        {"the installer's cabinet", false, false, false},
+        {"a slice's list, read by the Prepare step", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPackage package = SlicedPackage();
+        package.chunkBytes = ChunkBytes;
+        if (!c.sliced) package.sliceBytes = 0;
         InstallerRun& run = Build(package);
-        const std::string slice = SlicePath(run, 2);
-        std::string bytes = ReadTestFile(slice);
-        // The second record of the folder (the first is the rest of a block split with the
-        // cabinet before): its checksum, then, 100 bytes into its data (incompressible bytes
-        // that MSZIP stores as they are), one byte changed.
-        const size_t names = Field(bytes, 30, 2) & 3;  // previous and next cabinet named
-        ASSERT_EQ(names, 3u);
-        const size_t coffFiles = Field(bytes, 16, 4);
-        const size_t first = Field(bytes, coffFiles - 8, 4);  // the last CFFOLDER's coffCabStart
-        const size_t block = first + 8 + Field(bytes, first + 4, 2);
-        if (checksumFixedUp) bytes.replace(block, 4, 4, '\0');
-        bytes[block + 8 + 100] ^= 0x5A;
-        WriteBytes(slice, bytes);
+        const std::string damaged = c.sliced ? SlicePath(run, 2) : run.Exe();
+        std::string bytes = ReadTestFile(damaged);
+        size_t at = c.inList ? 100 : MovieByteNear(bytes, package, bytes.size() / 2);
+        ASSERT_NE(at, std::string::npos);
+        if (c.checksumFixedUp) {
+            // The first block that begins in that chunk, its checksum and 100 bytes into its
+            // data: both in the chunk changed.
+            const size_t coffFiles = Field(bytes, 16, 4);
+            size_t block = Field(bytes, coffFiles - 8, 4);  // the last CFFOLDER's coffCabStart
+            while (block < at / ChunkBytes * ChunkBytes) block += 8 + Field(bytes, block + 4, 2);
+            at = block + 8 + 100;
+            ASSERT_EQ(block / ChunkBytes, at / ChunkBytes);
+            bytes.replace(block, 4, 4, '\0');
+        }
+        bytes[at] ^= 0x5A;
+        WriteBytes(damaged, bytes);
+        // The chunks of the installer's cabinet are counted from the cabinet record's start.
+        const PayloadRecord cabinet = CabinetRecordOf(run.Exe());
+        const uint64_t base = c.sliced ? 0 : uint64_t(cabinet.offset);
+        const uint64_t end = c.sliced ? bytes.size() : uint64_t(cabinet.offset + cabinet.length);
+        const uint64_t chunk = (at - base) / ChunkBytes;
+        const uint64_t first = base + chunk * ChunkBytes;
+        const uint64_t last = std::min<uint64_t>(first + ChunkBytes, end) - 1;
+        if (!c.inList) {
+            ASSERT_GT(chunk, 0u) << "the Prepare step would read it";
+        }
 
         ASSERT_TRUE(run.Start());
-        ASSERT_TRUE(run.Press(c::Welcome, "Next"));
-        ASSERT_TRUE(run.Press(c::License, "I Agree"));
-        const std::string text = run.Answer(c::Fatal, IDOK);
-        EXPECT_EQ(text, "The file 'setup-02.bin' in the folder '" + DirectoryPart(slice) +
-                            "\\' is damaged: it is not the file this setup was made with. Copy or download it again.");
-        ASSERT_TRUE(run.Press(c::Abort, "Exit"));
+        if (!c.inList) {
+            ASSERT_TRUE(run.Press(c::Welcome, "Next"));
+            ASSERT_TRUE(run.Press(c::License, "I Agree"));
+        }
+        // Before props.xml is read the box has no title.
+        const std::string text = run.Answer(c.inList ? "" : c::Fatal, IDOK);
+        EXPECT_EQ(text, "The file '" + FileNamePart(damaged) + "' in the folder '" + DirectoryPart(damaged) +
+                            "\\' is damaged: it is not the file this setup was made with. Copy or download it again. "
+                            "(Chunk " + std::to_string(chunk) + ": bytes " + std::to_string(first) + " to " +
+                            std::to_string(last) + ".)");
+        if (c.inList) {
+            run.Answer("", IDCANCEL);  // the AbortPage, whose texts are empty too
+        } else {
+            ASSERT_TRUE(run.Press(c::Abort, "Exit"));
+        }
         EXPECT_EQ(run.ExitCode(), 5u);
         EXPECT_TRUE(run.WorkspaceGone());
-        EXPECT_FALSE(ReadTestFile(games_ + "movie.bin") == package.files.at("movie.bin"));
+        EXPECT_EQ(GameFilesLeft(games_, package), std::vector<std::string>());
+        EXPECT_EQ(ReadTestFile(games_ + "install.log").find("<File>"), std::string::npos);
     }
+}
+
+// While the installer runs, its own file and its slices are held: nobody can open them for
+// writing, delete them or rename them, so what it checked is what it reads to the end.
+TEST_F(Wizard, InstallerAndSlicesCannotBeChangedWhileItRuns) {
+    InstallerRun& run = Build(SlicedPackage());
+    ASSERT_TRUE(run.Start());
+    run.Wait(c::Welcome);
+    for (const std::string& path : {run.Exe(), SlicePath(run, 1), SlicePath(run, 3)}) {
+        SCOPED_TRACE(path);
+        const std::wstring wide = WidePath(path);
+        HANDLE writer = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+        EXPECT_FALSE(MoveFileW(wide.c_str(), (wide + L".moved").c_str()));
+        EXPECT_FALSE(DeleteFileW(wide.c_str()));
+        EXPECT_TRUE(IsFile(path));
+    }
+    ASSERT_TRUE(run.Press(c::Welcome, "Cancel"));
+    run.Answer(c::CancelQuestion, IDYES);
+    ASSERT_TRUE(run.Press(c::Abort, "Exit"));
+    EXPECT_EQ(run.ExitCode(), Abandoned);
 }
 
 }  // namespace

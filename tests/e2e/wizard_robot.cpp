@@ -4,6 +4,7 @@
 #include "config/paths.h"
 #include "payload/payload_chain.h"
 #include "driver/workspace.h"
+#include "tests/common/chunk_digests.h"
 #include "tests/common/test_files.h"
 #include "tests/win32/robot_owned.h"
 #include "text/wide.h"
@@ -138,6 +139,7 @@ InstallerRun::InstallerRun(const std::string& folder, const TestPackage& package
     inputs.compression.method = 1;  // MSZIP
     inputs.sliceBytes = package.sliceBytes;
     inputs.pieceBytes = package.pieceBytes;
+    inputs.chunkBytes = package.chunkBytes;
     for (size_t i = 0; i < package.attachedDefines.size(); ++i) {
         std::string path = folder_ + "\\attached" + std::to_string(i) + ".xml";
         WriteBytes(path, withRoot(package.attachedDefines[i]));
@@ -173,7 +175,9 @@ bool InstallerRun::BuildWithRawEntries(const InstallerInputs& inputs,
         }
         return data + trailer;
     };
-    WriteBytes(exe_, record(ReadTestFile(inputs.stubPath), StubRecord) + record(ReadTestFile(cabinetPath), CabinetRecord));
+    const std::string cabinet = ReadTestFile(cabinetPath);
+    WriteBytes(exe_, record(ReadTestFile(inputs.stubPath), StubRecord) + record(cabinet, CabinetRecord) +
+                         record(ChunkTableBytes(ChunkTableOf({cabinet})), ChunkTableRecord));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "payload/chunk_table.h"
 #include "payload/file_pieces.h"
 #include "tests/common/test_bin_folder.h"
 #include "tests/win32/robot.h"
@@ -48,6 +49,7 @@ struct TestPackage {
     bool withGame = true;                       // files\game.exe is the demo game
     uint64_t sliceBytes = 0;                    // mksetup's --slice-size; 0: one file
     uint64_t pieceBytes = PieceBytes;           // files larger than this are stored in pieces
+    uint32_t chunkBytes = DefaultChunkBytes;    // the chunks the installer checks
 
     TestPackage();
     std::string PropsXml() const;

@@ -14,6 +14,7 @@
 #include "cab/cab_format.h"
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
+#include "payload/chunk_table.h"
 #include "payload/slice_table.h"
 #include "tests/common/fake_pe.h"
 #include "tests/common/test_files.h"
@@ -25,6 +26,25 @@
 #include "tools/mksetup/progress_bar.h"
 
 namespace {
+
+// The chunk table `record` covers these files, in order, each chunk's digest that of its bytes.
+void ExpectChunksOf(const std::string& record, const std::vector<std::string>& files) {
+    ChunkTable table;
+    ASSERT_TRUE(ParseChunkTable(record, table));
+    ASSERT_EQ(table.chunkBytes, DefaultChunkBytes);
+    ASSERT_EQ(table.files.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(table.files[i].size, files[i].size()) << "file " << i;
+        ASSERT_EQ(table.files[i].digests.size(), ChunkCount(files[i].size(), table.chunkBytes)) << "file " << i;
+        for (size_t k = 0; k < table.files[i].digests.size(); ++k) {
+            Sha256 hash;
+            Sha256Begin(hash);
+            const std::string chunk = files[i].substr(k * table.chunkBytes, table.chunkBytes);
+            Sha256Update(hash, chunk.data(), chunk.size());
+            EXPECT_EQ(Sha256Hex(table.files[i].digests[k]), Sha256Hex(Sha256End(hash))) << "file " << i << " chunk " << k;
+        }
+    }
+}
 
 using tooltest::Quote;
 using tooltest::RunCommand;
@@ -38,17 +58,20 @@ TEST_F(Mksetup, InstallerRecordsComeInOrder) {
     EXPECT_EQ(run.err, "");
 
     std::vector<PayloadRecord> records = RecordsInFileOrder(setup);
-    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0].type, StubRecord);
     EXPECT_EQ(records[1].type, CabinetRecord);
-    EXPECT_EQ(records[2].type, DefinesRecord);
+    EXPECT_EQ(records[2].type, ChunkTableRecord);
     EXPECT_EQ(records[3].type, DefinesRecord);
+    EXPECT_EQ(records[4].type, DefinesRecord);
     std::string bytes = ReadTestFile(setup);
     EXPECT_EQ(records[0].offset, 0);
     EXPECT_TRUE(bytes.substr(0, size_t(records[0].length)) == ReadTestFile(stub));
-    EXPECT_EQ(bytes.substr(size_t(records[2].offset), size_t(records[2].length)), ReadTestFile(first));
+    ExpectChunksOf(bytes.substr(size_t(records[2].offset), size_t(records[2].length)),
+                   {bytes.substr(size_t(records[1].offset), size_t(records[1].length))});
+    EXPECT_EQ(bytes.substr(size_t(records[3].offset), size_t(records[3].length)), ReadTestFile(first));
     // The last record ends in the zero bytes that make the file's length a multiple of 8.
-    std::string last = bytes.substr(size_t(records[3].offset), size_t(records[3].length));
+    std::string last = bytes.substr(size_t(records[4].offset), size_t(records[4].length));
     EXPECT_EQ(last.substr(0, ReadTestFile(second).size()), ReadTestFile(second));
     EXPECT_EQ(last.substr(ReadTestFile(second).size()), std::string(last.size() - ReadTestFile(second).size(), '\0'));
 
@@ -300,9 +323,10 @@ TEST_F(Mksetup, InspectPrintsTheChain) {
     ASSERT_EQ(Build(setup, "--compress none --defines " + Quote(defines)).exitCode, 0);
     tooltest::CommandResult run = Mk("inspect " + Quote(setup));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    for (const char* expected : {"3 record(s)", "record 1: stub    offset 0, 3002 bytes\n    machine: x86\n", "record 2: cabinet",
+    for (const char* expected : {"4 record(s)", "record 1: stub    offset 0, 3002 bytes\n    machine: x86\n", "record 2: cabinet",
                                  "9 entries in 1 folder(s)", "folder 0: stored", "files\\game.exe",
-                                 "record 3: defines", "first line: <Defines>\n"}) {
+                                 "record 3: chunks", "chunks of 1048576 bytes\n    cabinet record: ",
+                                 "record 4: defines", "first line: <Defines>\n"}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     }
     EXPECT_NE(run.out.find("       50008  "), std::string::npos) << run.out;
@@ -323,7 +347,7 @@ TEST_F(Mksetup, InstallersAreReadyForSigning) {
             ASSERT_EQ(Build(setup, extra).exitCode, 0) << extra;
             EXPECT_EQ(ReadTestFile(setup).size() % 8, 0u) << extra << " " << definesLength;
             std::vector<PayloadRecord> records = RecordsInFileOrder(setup);
-            ASSERT_EQ(records.size(), extra.empty() ? 2u : 3u);
+            ASSERT_EQ(records.size(), extra.empty() ? 3u : 4u);
         }
     }
     CabinetListing listing;
@@ -386,9 +410,10 @@ TEST_F(Mksetup, SlicesBesideTheInstaller) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<PayloadRecord> records = RecordsInFileOrder(setup);
-    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[1].type, CabinetRecord);
     EXPECT_EQ(records[2].type, SliceTableRecord);
+    EXPECT_EQ(records[3].type, ChunkTableRecord);
     std::vector<Slice> slices;
     ASSERT_TRUE(ParseSliceTable(ReadTestFile(setup).substr(size_t(records[2].offset), size_t(records[2].length)), slices));
     ASSERT_GE(slices.size(), 3u);
@@ -402,6 +427,9 @@ TEST_F(Mksetup, SlicesBesideTheInstaller) {
             EXPECT_EQ(RunCommand("sha256sum " + Quote(path)).out.substr(0, 64), Sha256Hex(slices[i].sha256)) << path;
         }
     }
+    std::vector<std::string> cabinets = {ReadTestFile(setup).substr(size_t(records[1].offset), size_t(records[1].length))};
+    for (const Slice& slice : slices) cabinets.push_back(ReadTestFile(folder + "/" + slice.name));
+    ExpectChunksOf(ReadTestFile(setup).substr(size_t(records[3].offset), size_t(records[3].length)), cabinets);
 
     std::string expected;
     for (const char* name : {"cfg/defines.xml", "cfg/install.xml", "cfg/license.txt", "cfg/logo.bmp", "cfg/product.bmp",

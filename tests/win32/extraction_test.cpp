@@ -1,11 +1,12 @@
 // The extraction client on the real file system: which entries are taken, where they go, their
 // bytes, times and attributes, the space the whole cabinet needs, and the names it refuses; the
-// folders of a cabinet, and of a set of them in data files, decoded side by side, and the data
-// files checked against their SHA-256 while that runs.
+// folders of a cabinet, and of a set of them in data files, decoded side by side, every chunk
+// of them checked before it is decoded, and a damaged one named with nothing of it written.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 
 #include "driver/cabinet_extractor.h"
 #include "driver/extraction_state.h"
@@ -15,6 +16,7 @@
 #include "tests/cab/cab_writer.h"
 #include "tests/common/test_files.h"
 #include "tests/tools/tool_test_support.h"
+#include "tests/win32/test_sources.h"
 #include "tools/mksetup/cabinet_files.h"
 
 namespace {
@@ -31,6 +33,16 @@ std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes
 
 // A cabinet file read from its first byte to its last.
 const FileRange WholeFile;
+
+// Extracts as the installer does, the cabinet held open and checked against the digests of its
+// bytes as they are now.
+bool Extract(const std::string& cabinet, const FileRange& range, const std::string& prefix,
+             const std::string& destination) {
+    PayloadSources sources = OpenTestSources(cabinet, range, {}, TestChunkTable(cabinet, range, {}));
+    const bool ok = ::Extract(sources, prefix, destination);
+    CloseSources(sources);
+    return ok;
+}
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -304,17 +316,29 @@ protected:
             slice.sha256 = Sha256End(hash);
             slices_.push_back(slice);
         }
+        table_ = TestChunkTable(First(), WholeFile, SlicePaths());
     }
 
+    // Extracts the set checked against the digests it had when it was written.
     bool ExtractSet(const std::string& prefix = "files\\") {
         Extraction().ExtractedFiles.clear();
-        return Extract(First(), WholeFile, prefix, destination_, slices_);
+        PayloadSources sources = OpenTestSources(First(), WholeFile, SlicePaths(), table_);
+        const bool ok = ::Extract(sources, prefix, destination_);
+        CloseSources(sources);
+        return ok;
+    }
+
+    std::vector<std::string> SlicePaths() const {
+        std::vector<std::string> paths;
+        for (size_t i = 0; i < slices_.size(); ++i) paths.push_back(SlicePath(i));
+        return paths;
     }
 
     std::string First() const { return root_ + "\\game.cab"; }
     std::string SlicePath(size_t index) const { return root_ + "\\" + slices_[index].name; }
 
     std::vector<Slice> slices_;
+    ChunkTable table_;
 };
 
 std::string MusicBytes() { return tooltest::RandomBytes(230000, 78); }
@@ -360,7 +384,7 @@ TEST_F(SlicedSet, FoldersOfTheSetAreDecodedSideBySideRunAfterRun) {
         SCOPED_TRACE("run " + std::to_string(run));
         RemoveTree(destination_);
         ASSERT_TRUE(ExtractSet());
-        EXPECT_EQ(Extraction().DamagedSlice, "");
+        EXPECT_EQ(Extraction().DamagedFile, "");
         EXPECT_EQ(Extraction().ExtractedFiles, listed);
         EXPECT_EQ(Extraction().TotalPercent, 100);
         for (const cabwriter::CabinetEntry& entry : entries) {
@@ -379,8 +403,9 @@ uint32_t Field(const std::string& bytes, size_t at, int size) {
 }
 
 // Changes a byte in the data of a data file's last CFDATA record; with fixUp, its checksum is
-// made 0 (not checked), so that only the SHA-256 can tell.
-void DamageLastBlock(std::string& bytes, bool fixUp) {
+// made 0 (not checked), so that only the chunk's digest can tell. Returns the offset of the
+// first byte changed.
+size_t DamageLastBlock(std::string& bytes, bool fixUp) {
     const size_t coffFiles = Field(bytes, 16, 4);
     const size_t folders = Field(bytes, 26, 2);
     size_t record = Field(bytes, coffFiles - 8 * folders, 4);  // the first folder's coffCabStart
@@ -389,38 +414,92 @@ void DamageLastBlock(std::string& bytes, bool fixUp) {
         last = record;
         record += 8 + Field(bytes, record + 4, 2);
     }
-    if (fixUp) bytes.replace(last, 4, 4, '\0');
-    bytes[last + 8 + Field(bytes, last + 4, 2) / 2] ^= 0x5A;
+    const size_t changed = last + 8 + Field(bytes, last + 4, 2) / 2;
+    bytes[changed] ^= 0x5A;
+    if (!fixUp || Field(bytes, last, 4) == 0) return changed;
+    bytes.replace(last, 4, 4, '\0');
+    return last;
 }
 
-// A data file that is not the one the set was made with fails the extraction and is named,
-// whichever pass reads it and whether or not the decoder itself notices: a changed byte its
-// block's checksum catches, one whose checksum was fixed up, a file cut short. A damaged data
-// file of which no block is read (cfg\ lies in the first cabinet) is not looked at.
-TEST_F(SlicedSet, DamagedDataFileIsNamed) {
+// The whole bytes of every file the set's files\ holds, by the path it is written to.
+std::map<std::string, std::string> ExpectedFiles(const std::string& destination) {
+    std::map<std::string, std::string> files;
+    for (const cabwriter::CabinetEntry& entry : SetEntries()) {
+        const std::string name = entry.name.substr(0, entry.name.find('|'));
+        if (name.rfind("files\\", 0) == 0) files[destination + name.substr(6)] += entry.contents;
+    }
+    return files;
+}
+
+// A data file that is not the one the set was made with fails the extraction and is named with
+// the chunk that differs, whichever pass reads it and whether or not the decoder itself would
+// notice: a changed byte its block's checksum catches, one whose checksum was fixed up, a file
+// cut short. Nothing of the damaged chunk is decoded: every file written holds the start of its
+// entry's bytes and nothing else. A damaged data file of which no chunk is read (cfg\ lies in
+// the first cabinet, and the lists the counting pass reads come before the damage) is not
+// looked at.
+TEST_F(SlicedSet, DamagedChunkIsNamedAndNothingOfItIsWritten) {
     struct Damage {
         const char* name;
-        void (*apply)(std::string& bytes);
+        size_t (*apply)(std::string& bytes);  // the offset of the first byte changed or gone
     };
     const Damage damages[] = {
-        {"checksum left", [](std::string& bytes) { DamageLastBlock(bytes, false); }},
-        {"checksum fixed up", [](std::string& bytes) { DamageLastBlock(bytes, true); }},
-        {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() - 1000); }},
+        {"checksum left", [](std::string& bytes) { return DamageLastBlock(bytes, false); }},
+        {"checksum fixed up", [](std::string& bytes) { return DamageLastBlock(bytes, true); }},
+        {"cut short", [](std::string& bytes) {
+             bytes.resize(bytes.size() - 1000);
+             return bytes.size();
+         }},
     };
     for (const Damage& damage : damages) {
-        SCOPED_TRACE(damage.name);
-        ASSERT_NO_FATAL_FAILURE(WriteSet(SetEntries(), 160 * 1024, 40 * 1024));
-        std::string bytes = ReadTestFile(SlicePath(1));
-        damage.apply(bytes);
-        WriteBytes(SlicePath(1), bytes);
-        RemoveTree(destination_);
-        EXPECT_FALSE(ExtractSet());
-        EXPECT_EQ(Extraction().DamagedSlice, SlicePath(1));
-        for (const std::string& file : Extraction().ExtractedFiles) EXPECT_TRUE(Exists(file)) << file;
+        for (size_t slice : {size_t(0), size_t(1)}) {
+            SCOPED_TRACE(std::string(damage.name) + ", data file " + std::to_string(slice + 1));
+            ASSERT_NO_FATAL_FAILURE(WriteSet(SetEntries(), 160 * 1024, 40 * 1024));
+            std::string bytes = ReadTestFile(SlicePath(slice));
+            const size_t changed = damage.apply(bytes);
+            WriteBytes(SlicePath(slice), bytes);
+            RemoveTree(destination_);
+            EXPECT_FALSE(ExtractSet());
+            EXPECT_EQ(Extraction().DamagedFile, SlicePath(slice));
+            EXPECT_EQ(Extraction().DamagedChunk, changed / TestChunkBytes);
+            EXPECT_EQ(Extraction().DamagedFirstByte, changed / TestChunkBytes * TestChunkBytes);
+            EXPECT_EQ(Extraction().DamagedLastByte,
+                      std::min<uint64_t>(Extraction().DamagedFirstByte + TestChunkBytes, slices_[slice].size) - 1);
+            const std::map<std::string, std::string> expected = ExpectedFiles(destination_);
+            for (const std::string& file : Extraction().ExtractedFiles) {
+                ASSERT_TRUE(Exists(file)) << file;
+                const std::string written = ReadTestFile(file);
+                ASSERT_EQ(expected.count(file), 1u) << file;
+                EXPECT_TRUE(written == expected.at(file).substr(0, written.size())) << file << ": bytes not its entry's";
+            }
 
-        EXPECT_TRUE(ExtractSet("cfg\\"));
-        EXPECT_EQ(Extraction().DamagedSlice, "");
+            Extraction().DamagedFile = "left from before";
+            EXPECT_TRUE(ExtractSet("cfg\\"));
+            EXPECT_EQ(Extraction().DamagedFile, "");
+        }
     }
+}
+
+// The same file under the extraction's nose: a chunk is read and checked once per reader, so a
+// file that was changed after the table was made fails also where the decoder's own checks pass
+// (stored blocks without checksums), and the first chunk read names it.
+TEST_F(Extraction_, CabinetChangedAfterItsDigestsFailsAtTheChunk) {
+    Bytes game = Content(5 * TestChunkBytes, 9);
+    cabtest::CabinetSpec layout = cabtest::StoredCabinet({{"files\\game.exe", game}});
+    const std::string cabinet = WriteCabinet(layout);
+    const ChunkTable table = TestChunkTable(cabinet, WholeFile, {});
+    std::string bytes = ReadTestFile(cabinet);
+    const size_t changed = bytes.size() - TestChunkBytes - 10;  // inside game.exe's stored bytes
+    bytes[changed] ^= 1;
+    WriteBytes(cabinet, bytes);
+    PayloadSources sources = OpenTestSources(cabinet, WholeFile, {}, table);
+    EXPECT_FALSE(::Extract(sources, "files\\", destination_));
+    CloseSources(sources);
+    EXPECT_EQ(Extraction().DamagedFile, cabinet);
+    EXPECT_EQ(Extraction().DamagedChunk, changed / TestChunkBytes);
+    const std::string written = ReadTestFile(destination_ + "game.exe");
+    EXPECT_LE(written.size(), changed / TestChunkBytes * TestChunkBytes);
+    EXPECT_TRUE(written == AsText(game).substr(0, written.size()));
 }
 
 TEST_F(Extraction_, CabinetWithoutFolderIsLookedForInTheCurrentFolder) {

@@ -14,6 +14,7 @@
 #include "tests/cab/cab_writer.h"
 #include "tests/common/test_files.h"
 #include "tests/win32/box_answerer.h"
+#include "tests/win32/test_sources.h"
 
 namespace {
 
@@ -43,14 +44,15 @@ protected:
         installer.Aborted = false;
         installer.Workspace = root_ + "\\workspace";
         CreateDirectoryA(installer.Workspace.c_str(), nullptr);
-        installer.CabinetFile = installer.Workspace + "\\files.cab";
+        const std::string cabinetFile = installer.Workspace + "\\files.cab";
         installer.ExtractPrefix = "files\\";
         installer.ExtractDestination = root_ + "\\game\\";
         WriteBytes(installer.Workspace + "\\props.xml", "<Properties><String id=\"UNINSTALL_X\">x</String></Properties>\r\n");
         cabtest::CabinetSpec cabinet = cabtest::StoredCabinet(
             {{"cfg\\props.xml", AsBytes("p")}, {"files\\game.exe", AsBytes("MZ game")}, {"files\\data\\level1.dat", AsBytes("level")}});
-        WriteBytes(installer.CabinetFile, std::string(reinterpret_cast<const char*>(cabtest::BuildCabinet(cabinet).data()),
-                                                      cabtest::BuildCabinet(cabinet).size()));
+        WriteBytes(cabinetFile, std::string(reinterpret_cast<const char*>(cabtest::BuildCabinet(cabinet).data()),
+                                            cabtest::BuildCabinet(cabinet).size()));
+        installer.Payload = OpenTestSources(cabinetFile, FileRange(), {}, TestChunkTable(cabinetFile, FileRange(), {}));
         Extraction().ExtractedFiles.clear();
         Extraction().ExtractFailed = false;
         Config() = InstallConfig();
@@ -64,6 +66,7 @@ protected:
     }
 
     void TearDown() override {
+        CloseSources(Installer().Payload);  // the held cabinet, so the folder can go
         CloseInstallLog();
         SHDeleteKeyA(HKEY_CURRENT_USER, WorkerTestKey);
         SHDeleteKeyA(HKEY_LOCAL_MACHINE, WorkerUninstallKey);

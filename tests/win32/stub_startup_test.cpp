@@ -10,6 +10,7 @@
 
 #include "driver/workspace.h"
 #include "payload/payload_chain.h"
+#include "tests/common/chunk_digests.h"
 #include "tests/common/fake_pe.h"
 #include "tests/common/test_bin_folder.h"
 #include "tests/common/test_files.h"
@@ -24,6 +25,12 @@ std::string U32(uint32_t v) {
 }
 
 std::string Record(uint32_t type, const std::string& data) { return data + U32(uint32_t(data.size())) + U32(type); }
+
+// A cabinet record as mksetup writes it, followed by the digests of its chunks, without which
+// the stub reads nothing of it.
+std::string CheckedCabinet(const std::string& data) {
+    return Record(CabinetRecord, data) + Record(ChunkTableRecord, ChunkTableBytes(ChunkTableOf({data})));
+}
 
 // The stub's image as the first record of an installer.
 std::string StubImage() {
@@ -80,7 +87,7 @@ protected:
 // which is fatal before props.xml is loaded (empty titles), and the run is abandoned.
 TEST_F(StubStartup, CabinetThatIsNoCabinetAbandonsTheRun) {
     std::vector<SeenBox> boxes;
-    DWORD code = RunInstaller(StubImage() + Record(CabinetRecord, "MSCF not really") +
+    DWORD code = RunInstaller(StubImage() + CheckedCabinet("MSCF not really") +
                               Record(DefinesRecord, "<Defines/>"), boxes, "", IDCANCEL);
     EXPECT_EQ(code, 10u);
     // The robot may also catch the Prepare page, or a window twice while it changes; what
@@ -104,6 +111,10 @@ TEST_F(StubStartup, UnreadablePayloadEndsWithCode5) {
         {"unknown record type", Record(7, "x")},
         {"length reaching before the file", std::string("\xff\xff\xff\x7f", 4) + U32(CabinetRecord)},
         {"negative length", U32(0x80000000u) + U32(DefinesRecord)},
+        // Nothing to check the cabinet's bytes against: mksetup always writes the table.
+        {"no chunk table", ""},
+        {"a chunk table for another cabinet", Record(ChunkTableRecord, ChunkTableBytes(ChunkTableOf({"CAB!"})))},
+        {"a chunk table for a slice the payload has not", Record(ChunkTableRecord, ChunkTableBytes(ChunkTableOf({"CAB", "slice"})))},
     };
     for (const auto& c : cases) {
         std::vector<SeenBox> boxes;
@@ -170,7 +181,7 @@ std::vector<std::string> WorkspacesIn(const std::string& tmp, const std::string&
 // that is no cabinet fails, the folder is there and empty; after the run it is gone.
 TEST_F(StubStartup, TheWorkspaceInTmpHoldsNoCopyOfTheCabinet) {
     std::string exe = root_ + "\\setup.exe";
-    WriteBytes(exe, StubImage() + Record(CabinetRecord, std::string(4096 * 2 + 1, 'k')));
+    WriteBytes(exe, StubImage() + CheckedCabinet(std::string(4096 * 2 + 1, 'k')));
     CreateDirectoryA((tmp_ + "\\zelcfg0").c_str(), nullptr);  // another user's, at the old name
     RobotProcess process;
     ASSERT_TRUE(StartProgram(exe, {"TMP=\"" + tmp_ + "\""}, process));
@@ -224,7 +235,7 @@ TEST_F(StubStartup, AWorkspaceThatCannotBeMadeEndsWithCode5) {
         ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
     }
     std::vector<SeenBox> boxes;
-    DWORD code = RunInstaller(StubImage() + Record(CabinetRecord, "MSCF not really"), boxes, deep);
+    DWORD code = RunInstaller(StubImage() + CheckedCabinet("MSCF not really"), boxes, deep);
     EXPECT_EQ(code, 5u);
     std::string seen;
     for (const SeenBox& box : boxes) seen += "[" + box.text + "] ";

@@ -9,6 +9,7 @@
 #include "payload/payload_chain.h"
 #include "filerange/file_position.h"
 #include "payload/pe_image.h"
+#include "payload/chunk_table.h"
 #include "payload/slice_table.h"
 #include "lang/language_tags.h"
 #include "tools/console/console_text.h"
@@ -24,6 +25,7 @@ const char* RecordTypeName(uint32_t type) {
     case CabinetRecord: return "cabinet";
     case StubRecord: return "stub";
     case SliceTableRecord: return "slices";
+    case ChunkTableRecord: return "chunks";
     default: return "unknown";
     }
 }
@@ -73,6 +75,22 @@ void PrintSlices(std::FILE* file, const PayloadRecord& record, const std::string
             PrintCabinetAt(sliceFile, 0, out);
         }
         if (sliceFile) std::fclose(sliceFile);
+    }
+}
+
+// The chunk size, and how many chunks each file has: the cabinet record first, then the slices.
+void PrintChunks(std::FILE* file, const PayloadRecord& record, std::FILE* out) {
+    std::string data;
+    ChunkTable table;
+    if (!ReadRecordBytes(file, record.offset, record.length, data) || !ParseChunkTable(data, table)) {
+        PrintText(out, "    (not a chunk table)\n");
+        return;
+    }
+    PrintText(out, "    chunks of %u bytes\n", unsigned(table.chunkBytes));
+    for (size_t i = 0; i < table.files.size(); ++i) {
+        const std::string what = i == 0 ? "cabinet record" : "slice " + std::to_string(i);
+        PrintText(out, "    %s: %llu bytes, %zu chunk(s)\n", what.c_str(), (unsigned long long)table.files[i].size,
+                  table.files[i].digests.size());
     }
 }
 
@@ -142,6 +160,7 @@ bool InspectInstaller(const std::string& path, std::FILE* out, std::string& erro
         if (record.type == StubRecord) PrintStub(file, out);
         if (record.type == CabinetRecord) PrintCabinet(file, record, out);
         if (record.type == DefinesRecord) PrintDefines(file, record, out);
+        if (record.type == ChunkTableRecord) PrintChunks(file, record, out);
         if (record.type == SliceTableRecord) PrintSlices(file, record, path.substr(0, path.find_last_of("/\\") + 1), out);
     }
     std::fclose(file);

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "filerange/file_names.h"
+#include "filerange/file_position.h"
 #include "payload/payload_chain.h"
 #include "payload/pe_image.h"
 #include "payload/sha256.h"
+#include "payload/chunk_table.h"
 #include "payload/slice_table.h"
 #include "tools/cabwriter/cabinet_set_writer.h"
 #include "tools/console/console_text.h"
@@ -73,6 +76,46 @@ bool EndRecord(std::FILE* out, uint64_t& position, uint64_t length, PayloadRecor
     return WriteTrailer(out, length, type);
 }
 
+// The digests of a cabinet record the single-cabinet writer has just written: it seeks back to
+// fill in its block offsets, so its bytes are hashed once it is done, read back from the file.
+bool HashWrittenRange(std::FILE* out, uint64_t offset, uint64_t length, uint32_t chunkBytes, ChunkedFile& file,
+                      std::string& error) {
+    ChunkHasher hasher;
+    ChunkHasherBegin(hasher, chunkBytes);
+    std::vector<char> buffer(1 << 20);
+    bool ok = std::fflush(out) == 0 && SeekFile(out, int64_t(offset));
+    while (ok && length > 0) {
+        const size_t want = length < buffer.size() ? size_t(length) : buffer.size();
+        ok = std::fread(buffer.data(), 1, want, out) == want;
+        if (ok) ChunkHasherUpdate(hasher, buffer.data(), want);
+        length -= want;
+    }
+    ok = ok && SeekFileEnd(out);
+    if (!ok) error = "cannot read back the cabinet written";
+    file = ChunkHasherEnd(hasher);
+    return ok;
+}
+
+bool WriteChunkTable(const ChunkTable& table, std::FILE* out, uint64_t& position, bool last, std::string& error) {
+    const std::string bytes = ChunkTableBytes(table);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+        error = "write error";
+        return false;
+    }
+    return EndRecord(out, position, bytes.size(), ChunkTableRecord, last, error);
+}
+
+// The most the chunk table of a set can take: the payload's bytes (with the cabinets' own
+// overhead over the files' bytes, and more for data that does not compress) in chunks, and at
+// most two cabinets per slice's worth of them, each of which may end in a partial chunk.
+uint64_t ChunkTableRoom(const std::vector<cabwriter::CabinetEntry>& entries, uint64_t sliceBytes, uint32_t chunkBytes) {
+    uint64_t payload = uint64_t(1) << 20;
+    for (const cabwriter::CabinetEntry& entry : entries) payload += entry.size + 512;
+    payload += payload / 64;
+    const uint64_t cabinets = 2 * (payload / sliceBytes) + 2;
+    return ChunkTableSize({payload}, chunkBytes) + cabinets * (8 + sizeof(Sha256Digest));
+}
+
 uint64_t FileSize(const std::string& path) {
     FileFacts facts;
     return ReadFileFacts(path, facts) ? facts.size : 0;
@@ -85,7 +128,9 @@ bool WriteSlicedCabinet(const InstallerInputs& inputs, const std::vector<cabwrit
                         PendingFiles& pending, std::FILE* out, uint64_t& position, std::string& error) {
     // The installer keeps within a slice too: its stub, the first cabinet, the slice table and
     // the defines records, with their trailers and the padding after the last.
-    uint64_t others = position + PayloadTrailerSize + SliceTableRoom + PayloadTrailerSize + PayloadAlignment;
+    const uint64_t chunkTableRoom = ChunkTableRoom(entries, sliceBytes, inputs.chunkBytes);
+    uint64_t others = position + PayloadTrailerSize + SliceTableRoom + PayloadTrailerSize + chunkTableRoom +
+                      PayloadTrailerSize + PayloadAlignment;
     for (const std::string& defines : inputs.definesFiles) others += FileSize(defines) + PayloadTrailerSize;
     if (others >= sliceBytes) {
         error = "a slice of " + std::to_string(sliceBytes) + " bytes cannot hold the installer's stub and records (" +
@@ -100,21 +145,28 @@ bool WriteSlicedCabinet(const InstallerInputs& inputs, const std::vector<cabwrit
     set.spoolPath = outputPath + ".blocks";
     set.name = [&](size_t index, size_t count) { return BaseName(SetFileName(outputPath, index, count, ".bin")); };
     size_t cabinets = 0;
-    // Each slice is hashed as it is written, not read back afterwards.
+    // Each cabinet is hashed as it is written, not read back afterwards: every slice whole, and
+    // every cabinet in chunks.
     Sha256 sliceHash;
+    ChunkHasher chunkHasher;
+    ChunkTable chunks;
+    chunks.chunkBytes = inputs.chunkBytes;
     set.wrote = [&](size_t index, const void* bytes, size_t size) {
         if (index > 0) Sha256Update(sliceHash, bytes, size);
+        ChunkHasherUpdate(chunkHasher, bytes, size);
     };
     set.open = [&](size_t index, size_t count, std::string& failure) -> std::FILE* {
         cabinets = count;
+        ChunkHasherBegin(chunkHasher, inputs.chunkBytes);
         if (index == 0) return out;
         Sha256Begin(sliceHash);
         slicePaths.push_back(SetFileName(outputPath, index, count, ".bin"));
         return pending.Create(slicePaths.back(), failure);
     };
     set.close = [&](size_t index, std::FILE* file, uint64_t size, std::string& failure) {
-        // The cabinet record is the last record only without slices and defines.
-        if (index == 0) return EndRecord(file, position, size, CabinetRecord, cabinets == 1 && inputs.definesFiles.empty(), failure);
+        chunks.files.push_back(ChunkHasherEnd(chunkHasher));
+        // Never the last record: the chunk table follows.
+        if (index == 0) return EndRecord(file, position, size, CabinetRecord, false, failure);
         if (std::fclose(file) != 0) {
             failure = "write error on '" + slicePaths.back() + "'";
             return false;
@@ -127,7 +179,11 @@ bool WriteSlicedCabinet(const InstallerInputs& inputs, const std::vector<cabwrit
         return true;
     };
     if (!cabwriter::WriteCabinetSet(entries, options, set, error)) return false;
-    if (slices.empty()) return true;
+    if (ChunkTableBytes(chunks).size() > chunkTableRoom) {
+        error = "the chunk table outgrew the room kept for it; give a larger --slice-size";
+        return false;
+    }
+    if (slices.empty()) return WriteChunkTable(chunks, out, position, inputs.definesFiles.empty(), error);
     const std::string table = SliceTableBytes(slices);
     if (table.size() > SliceTableRoom) {
         error = "too many slices (" + std::to_string(slices.size()) + "); give a larger --slice-size";
@@ -137,7 +193,8 @@ bool WriteSlicedCabinet(const InstallerInputs& inputs, const std::vector<cabwrit
         error = "write error";
         return false;
     }
-    return EndRecord(out, position, table.size(), SliceTableRecord, inputs.definesFiles.empty(), error);
+    return EndRecord(out, position, table.size(), SliceTableRecord, false, error) &&
+           WriteChunkTable(chunks, out, position, inputs.definesFiles.empty(), error);
 }
 
 bool WriteRecords(const InstallerInputs& inputs, const std::vector<cabwriter::CabinetEntry>& entries,
@@ -162,8 +219,14 @@ bool WriteRecords(const InstallerInputs& inputs, const std::vector<cabwriter::Ca
             return false;
         }
     } else {
+        const uint64_t cabinetStart = position;
         if (!cabwriter::WriteCabinet(entries, options, out, length, error)) return false;
-        if (!EndRecord(out, position, length, CabinetRecord, inputs.definesFiles.empty(), error)) return false;
+        if (!EndRecord(out, position, length, CabinetRecord, false, error)) return false;
+        ChunkTable chunks;
+        chunks.chunkBytes = inputs.chunkBytes;
+        chunks.files.resize(1);
+        if (!HashWrittenRange(out, cabinetStart, length, inputs.chunkBytes, chunks.files[0], error)) return false;
+        if (!WriteChunkTable(chunks, out, position, inputs.definesFiles.empty(), error)) return false;
     }
 
     for (size_t i = 0; i < inputs.definesFiles.size(); ++i) {
@@ -219,7 +282,7 @@ bool BuildInstaller(const InstallerInputs& inputs, const std::string& outputPath
     if (inputs.latestFileTime >= 0) cabwriter::ClampEntryTimes(entries, std::time_t(inputs.latestFileTime));
     if (!SplitLargeEntries(entries, inputs.pieceBytes, error)) return false;
     std::string temporary = outputPath + ".part";
-    std::FILE* out = OpenFile(temporary, "wb");
+    std::FILE* out = OpenFile(temporary, "w+b");
     if (!out) {
         error = "cannot create '" + temporary + "': " + LastSystemErrorText();
         return false;

@@ -1,14 +1,19 @@
 // Building an installer file: the stub image followed by the payload records of
 // payload/payload_chain.h, in this order:
 //
-//     [stub image][length][2]  [cabinet of cfg\ and files\][length][1]  [defines text][length][0] ...
+//     [stub image][length][2]  [cabinet of cfg\ and files\][length][1]  [chunk table][length][5]
+//     [defines text][length][0] ...
 //
 // one defines record per defines file, in the order given (the installer applies them in file
 // order, so the last one given wins). A payload spread over slices has the first cabinet of the
 // set in the installer, the others in data files beside it named after it (SETUP-01.bin, ...),
 // and a slice table record after the cabinet record:
 //
-//     [stub image][length][2]  [first cabinet][length][1]  [slice table][length][4]  [defines]...
+//     [stub image][length][2]  [first cabinet][length][1]  [slice table][length][4]
+//     [chunk table][length][5]  [defines]...
+//
+// The chunk table (payload/chunk_table.h) holds the digests of the cabinet record's chunks and of
+// every slice's, made as the cabinets are written.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "payload/chunk_table.h"
 #include "payload/file_pieces.h"
 #include "tools/cabwriter/cabinet_writer.h"
 
@@ -36,6 +42,8 @@ struct InstallerInputs {
     uint64_t sliceBytes = 0;
     // Files larger than this are stored as pieces (payload/file_pieces.h); lowered by tests.
     uint64_t pieceBytes = PieceBytes;
+    // The size of the chunks the installer checks (payload/chunk_table.h); lowered by tests.
+    uint32_t chunkBytes = DefaultChunkBytes;
 };
 
 // The slice size when none is asked for, just under 2 GB: every file stays within what a
