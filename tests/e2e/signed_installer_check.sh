@@ -53,7 +53,9 @@ for installer in unsigned signed sliced-signed; do
         cat "walk-$installer.txt"
         fail "the $installer installer did not complete"
     }
-    cp "$game/install.log" "$installer.log" || fail "no install log from the $installer installer"
+    # The first install makes the registry keys and logs them as its own; the later ones find
+    # them there and do not: the rest of the logs must agree.
+    grep -v '<CreatedRegKey>' "$game/install.log" >"$installer.log" || fail "no install log from the $installer installer"
 done
 rm -rf "$game"
 for installer in signed sliced-signed; do

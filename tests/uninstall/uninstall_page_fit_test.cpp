@@ -19,7 +19,9 @@ TEST_F(UninstallPage, TextsFitInEveryLanguage) {
         for (const std::string& folder : {folder_ + "\\", game, folder_ + "\\tmp\\"}) CreateDirectoryA(folder.c_str(), nullptr);
         WriteBytes(game + "uninstall.exe", ReadTestFile(TestBinFolder() + "uninstall.exe"));
         WriteBytes(game + "game.dat", "the game");
-        std::string log = Line(LogLine::Begin) + Line(LogLine::InstallName, "Zel Demo Game");
+        // A name of the demo's length that no install registers: the demo's own would meet the
+        // Add/Remove entry an earlier install in this prefix left, which vouches for another log.
+        std::string log = Line(LogLine::Begin) + Line(LogLine::InstallName, "Zel Page Test");
         if (LogsLanguage(tag)) log += Line(LogLine::Language, tag);
         log += Line(LogLine::File, game + "game.dat") + Line(LogLine::End);
         WriteBytes(game + "install.log", log);

@@ -207,7 +207,7 @@ TEST_F(StubStartup, TheWorkspaceInTmpHoldsNoCopyOfTheCabinet) {
 // descriptor handed over can be checked here; on Windows the two agree.
 TEST_F(StubStartup, TheWorkspaceIsMadeWithRightsForAdministratorsAlone) {
     std::string exe = root_ + "\\setup.exe", runLog = root_ + "\\run.log";
-    WriteBytes(exe, StubImage() + Record(CabinetRecord, "MSCF not really"));
+    WriteBytes(exe, StubImage() + CheckedCabinet("MSCF not really"));
     RobotProcess process;
     ASSERT_TRUE(StartCommandLine("\"" + exe + "\" /LOG=\"" + runLog + "\"", {"TMP=" + tmp_}, process));
     std::vector<SeenBox> boxes;
