@@ -174,7 +174,11 @@ bool UninstallMeasuringThePage(const std::string& commandLine, const std::string
         return false;
     }
     DWORD code = ~0u;
-    if (!WaitForExit(first, 30000, code) || code != 0) error = "the uninstaller ended with " + std::to_string(code);
+    // 6: entries it may not remove were left and listed on the page, measured with the rest
+    // (registry keys an earlier install in the prefix made stood before this install).
+    if (!WaitForExit(first, 30000, code) || (code != 0 && code != 6)) {
+        error = "the uninstaller ended with " + std::to_string(code);
+    }
     if (!measured) error = "the uninstaller showed no page";
     return error.empty();
 }
